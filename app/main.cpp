@@ -1,0 +1,3 @@
+#include "shell/win_main.h"
+
+int main() { return WinMain(); }

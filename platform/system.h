@@ -1,0 +1,74 @@
+#pragma once
+// System services in place of the Win32 ones the shell calls: clock, desktop, memory, the
+// single-instance guard, message boxes, folders and the resolver for loose content files.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Brings up SDL's video and events (once). Safe to call repeatedly.
+bool InitSystem();
+void ShutdownSystem();
+// True when running without a display (SDL offscreen or dummy driver, or MOORFEN_HEADLESS set).
+bool IsHeadless();
+
+// Milliseconds since program start (wraps like the 32-bit system clock).
+uint32_t TimeGetTime();
+uint32_t GetTickCount();
+// Tests replace the clock; an empty function restores the real one.
+void SetClockForTests(std::function<uint32_t()> clock);
+
+inline constexpr int SM_CXSCREEN = 0;
+inline constexpr int SM_CYSCREEN = 1;
+int GetSystemMetrics(int index);
+// Tests (and headless runs) set the desktop size; width 0 restores the real measurement.
+void SetDesktopSizeForTests(int width, int height);
+
+struct MemoryStatus {
+    uint32_t totalPageFile = 0;
+    uint32_t availPageFile = 0;
+    uint32_t totalVirtual = 0;
+    uint32_t availVirtual = 0;
+};
+MemoryStatus GlobalMemoryStatus();
+void SetMemoryStatusForTests(std::optional<MemoryStatus> status);
+
+// The single-instance guard: a lock file named after the (sanitised) title in the runtime
+// folder. alreadyExists is set when another holder has it; the returned handle is then null.
+struct InstanceGuard;
+InstanceGuard* CreateInstanceGuard(const char* title, bool* alreadyExists);
+void CloseInstanceGuard(InstanceGuard* guard);
+
+// A message box with one OK button; returns IDOK. Headless runs never block: the box is
+// recorded by the sink (or printed to stderr) instead.
+int MessageBox(const char* text, const char* caption);
+using MessageBoxSink = std::function<int(const std::string& caption, const std::string& text)>;
+void SetMessageBoxSink(MessageBoxSink sink);
+
+// $XDG_DATA_HOME, else $HOME/.local/share; no trailing slash.
+std::string AppDataFolder();
+bool CreateDirectory(const std::string& path);
+
+// A text made safe as one file-name component: no separators, no leading dot, no control
+// characters, limited length. Empty input gives an empty result.
+std::string SafeFileName(std::string_view name);
+
+// Resolves a content path relative to the working folder ("movies\Intro.ogg"): backslashes
+// become slashes and each component is matched case-insensitively. Absolute paths, drive
+// prefixes and ".." are refused. The result names an existing entry unless mustExist is false,
+// in which case unmatched trailing components are kept as written.
+std::optional<std::string> ResolvePath(std::string_view contentPath, bool mustExist = true);
+// True for a regular file at a resolved content path.
+bool IsRegularFile(const std::string& path);
+// Whole file from disk; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string* out);
+
+// Content text is Windows-1252; the platform edge speaks UTF-8.
+std::string Cp1252ToUtf8(std::string_view text);
+std::string Utf8ToCp1252(std::string_view text);
+
+}  // namespace platform

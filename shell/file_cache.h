@@ -1,0 +1,47 @@
+#pragma once
+// Whole packed files from the data archives "data//<folder>.dat", handed out as heap buffers.
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "shell/fixed_text.h"
+
+struct ArchiveEntry {
+    char path[256];
+    uint32_t offset;
+    uint32_t paddedSize;
+    uint32_t realSize;
+};
+
+struct Archive {
+    FixedText<256> name;
+    FILE* file = nullptr;
+    uint32_t fileSize = 0;
+    std::vector<ArchiveEntry> entries;
+};
+
+class CFileCache {
+public:
+    CFileCache();
+    virtual ~CFileCache();
+    CFileCache(const CFileCache&) = delete;
+    CFileCache& operator=(const CFileCache&) = delete;
+
+    // A new buffer with the padded file and a terminating zero after it (not counted), or null.
+    uint8_t* ReadFile(const char* path, int32_t* size);
+    void FreeFile(uint8_t* buffer);
+    bool FileExists(const char* path);
+    bool FindFirst(const char* folder);
+    // Next entry whose path contains both b and a (case-insensitive); out holds 256 bytes.
+    bool FindNext(const char* a, char* out, const char* b);
+    Archive* CacheFile(const char* name);
+
+private:
+    const ArchiveEntry* Lookup(const char* path, Archive** archive);
+    std::vector<Archive*> m_archives;
+    Archive* m_findArchive = nullptr;
+    int16_t m_findIndex = 0;
+};
+
+extern CFileCache* g_pFileCache;
