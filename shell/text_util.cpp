@@ -1,5 +1,6 @@
 #include "shell/text_util.h"
 
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -106,14 +107,17 @@ bool StrStrNoCase(const char* text, const char* part) {
 }
 
 int CompareNoCase(const char* a, const char* b) {
+    return CompareNoCaseN(a, b, SIZE_MAX);
+}
+
+int CompareNoCaseN(const char* a, const char* b, size_t n) {
     const unsigned char* x = reinterpret_cast<const unsigned char*>(a ? a : "");
     const unsigned char* y = reinterpret_cast<const unsigned char*>(b ? b : "");
-    while (true) {
-        int cx = FoldCase(*x), cy = FoldCase(*y);
+    for (size_t i = 0; i < n; ++i) {
+        int cx = FoldCase(x[i]), cy = FoldCase(y[i]);
         if (cx != cy || cx == 0) return cx - cy;
-        ++x;
-        ++y;
     }
+    return 0;
 }
 
 void GetFileName(char* dst, size_t dstSize, const char* path) {

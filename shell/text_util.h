@@ -29,6 +29,8 @@ std::vector<std::string> SplitCells(const char* line, const char* delimiters);
 bool StrStrNoCase(const char* text, const char* part);
 // Case-insensitive whole-text compare in the C locale (ASCII folding on unsigned bytes).
 int CompareNoCase(const char* a, const char* b);
+// The same on at most the first n characters of each.
+int CompareNoCaseN(const char* a, const char* b, size_t n);
 void GetFileName(char* dst, size_t dstSize, const char* path);
 // True if a regular file exists on disk at this content path (archives are not searched).
 bool FileExists(const char* path);

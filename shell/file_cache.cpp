@@ -1,0 +1,206 @@
+#include "shell/file_cache.h"
+
+#include <cstring>
+#include <new>
+#include <optional>
+#include <string>
+
+#include "platform/system.h"
+#include "shell/text_util.h"
+
+CFileCache* g_pFileCache = nullptr;
+
+namespace {
+
+constexpr uint32_t HEADER_SIZE = 32;
+constexpr uint32_t ENTRY_SIZE = 288;
+constexpr uint32_t ENTRY_PATH_SIZE = 256;
+constexpr uint32_t MAX_ENTRIES = 32767;  // entry indices are 16-bit signed
+
+// Archive names come from content paths; only plain names may reach the file system.
+bool IsSafeArchiveName(const char* name) {
+    size_t n = 0;
+    for (; name[n]; ++n) {
+        char c = name[n];
+        bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                  c == '_' || c == '-';
+        if (!ok || n >= 255) return false;
+    }
+    return n > 0;
+}
+
+uint32_t LittleEndian32(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
+
+const char* WithoutLeadingBackslash(const char* path) {
+    return path[0] == '\\' ? path + 1 : path;
+}
+
+// An open archive may hold a path when the path starts with its name less the last character.
+bool IsCandidate(const Archive& archive, const char* path) {
+    size_t prefix = archive.name.size();
+    if (prefix > 0) --prefix;
+    return CompareNoCaseN(WithoutLeadingBackslash(path), archive.name.c_str(), prefix) == 0;
+}
+
+// The text before the first backslash (all of it without one), or empty when it does not fit.
+FixedText<256> ArchiveNameOf(const char* path) {
+    const char* slash = std::strchr(path, '\\');
+    size_t n = slash ? static_cast<size_t>(slash - path) : std::strlen(path);
+    if (n > 255) return {};
+    return std::string_view(path, n);
+}
+
+std::optional<uint32_t> FileSizeOf(FILE* file) {
+    if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
+    long size = std::ftell(file);
+    if (size < 0 || static_cast<unsigned long>(size) > UINT32_MAX) return std::nullopt;
+    return static_cast<uint32_t>(size);
+}
+
+// Reads the directory, keeping only entries whose data lies inside the file.
+bool ReadDirectory(Archive* archive) {
+    std::optional<uint32_t> fileSize = FileSizeOf(archive->file);
+    if (!fileSize || std::fseek(archive->file, 0, SEEK_SET) != 0) return false;
+    archive->fileSize = *fileSize;
+
+    int32_t stored = 0;
+    uint32_t count = ReadInt32(&stored, archive->file) == 1 ? static_cast<uint32_t>(stored) : 0;
+    if (count > MAX_ENTRIES) return false;
+    if (HEADER_SIZE + static_cast<uint64_t>(count) * ENTRY_SIZE > archive->fileSize) return false;
+    if (std::fseek(archive->file, HEADER_SIZE, SEEK_SET) != 0) return false;
+
+    archive->entries.reserve(count);
+    uint8_t raw[ENTRY_SIZE];
+    for (uint32_t i = 0; i < count; ++i) {
+        if (std::fread(raw, sizeof raw, 1, archive->file) != 1) break;
+        ArchiveEntry entry{};
+        std::memcpy(entry.path, raw, ENTRY_PATH_SIZE);
+        entry.path[ENTRY_PATH_SIZE - 1] = '\0';
+        entry.offset = LittleEndian32(raw + 256);
+        entry.paddedSize = LittleEndian32(raw + 260);
+        entry.realSize = LittleEndian32(raw + 264);
+        if (static_cast<uint64_t>(entry.offset) + entry.paddedSize > archive->fileSize) continue;
+        archive->entries.push_back(entry);
+    }
+    return true;
+}
+
+}  // namespace
+
+CFileCache::CFileCache() {
+    g_pFileCache = this;
+}
+
+CFileCache::~CFileCache() {
+    for (Archive* archive : m_archives) {
+        if (archive->file) std::fclose(archive->file);
+        delete archive;
+    }
+    m_archives.clear();
+    m_findArchive = nullptr;
+    if (g_pFileCache == this) g_pFileCache = nullptr;
+}
+
+const ArchiveEntry* CFileCache::Lookup(const char* path, Archive** archive) {
+    if (!path || !path[0]) return nullptr;
+    const char* wanted = WithoutLeadingBackslash(path);
+    auto find = [wanted](const Archive& a) -> const ArchiveEntry* {
+        for (const ArchiveEntry& entry : a.entries)
+            if (CompareNoCase(entry.path, wanted) == 0) return &entry;
+        return nullptr;
+    };
+    for (Archive* open : m_archives) {
+        if (!IsCandidate(*open, path)) continue;
+        if (const ArchiveEntry* entry = find(*open)) {
+            *archive = open;
+            return entry;
+        }
+    }
+    // The name is taken from the path as given: a leading backslash names no archive.
+    Archive* opened = CacheFile(ArchiveNameOf(path).c_str());
+    if (!opened) return nullptr;
+    const ArchiveEntry* entry = find(*opened);
+    if (entry) *archive = opened;
+    return entry;
+}
+
+uint8_t* CFileCache::ReadFile(const char* path, int32_t* size) {
+    if (size) *size = 0;
+    Archive* archive = nullptr;
+    const ArchiveEntry* entry = Lookup(path, &archive);
+    if (!entry || entry->paddedSize > static_cast<uint32_t>(INT32_MAX) - 1) return nullptr;
+    if (std::fseek(archive->file, static_cast<long>(entry->offset), SEEK_SET) != 0) return nullptr;
+
+    // One byte more than stored: text readers find a terminator even without padding.
+    uint8_t* buffer = new (std::nothrow) uint8_t[entry->paddedSize + 1];
+    if (!buffer) return nullptr;
+    if (entry->paddedSize > 0 && std::fread(buffer, entry->paddedSize, 1, archive->file) != 1) {
+        delete[] buffer;
+        return nullptr;
+    }
+    buffer[entry->paddedSize] = 0;
+    if (size) *size = static_cast<int32_t>(entry->paddedSize);
+    return buffer;
+}
+
+void CFileCache::FreeFile(uint8_t* buffer) {
+    delete[] buffer;
+}
+
+bool CFileCache::FileExists(const char* path) {
+    Archive* archive = nullptr;
+    return Lookup(path, &archive) != nullptr;
+}
+
+bool CFileCache::FindFirst(const char* folder) {
+    m_findArchive = nullptr;
+    m_findIndex = 0;
+    if (!folder || !folder[0]) return false;
+    for (Archive* open : m_archives) {
+        if (IsCandidate(*open, folder)) {
+            m_findArchive = open;
+            return true;
+        }
+    }
+    m_findArchive = CacheFile(ArchiveNameOf(folder).c_str());
+    return m_findArchive != nullptr;
+}
+
+bool CFileCache::FindNext(const char* a, char* out, const char* b) {
+    if (!m_findArchive) return false;
+    while (m_findIndex >= 0 && static_cast<size_t>(m_findIndex) < m_findArchive->entries.size()) {
+        const ArchiveEntry& entry = m_findArchive->entries[static_cast<size_t>(m_findIndex)];
+        ++m_findIndex;
+        if (StrStrNoCase(entry.path, b) && StrStrNoCase(entry.path, a)) {
+            if (out) CopyText(out, ENTRY_PATH_SIZE, entry.path);
+            return true;
+        }
+    }
+    return false;
+}
+
+Archive* CFileCache::CacheFile(const char* name) {
+    if (!name || !IsSafeArchiveName(name)) return nullptr;
+    for (Archive* open : m_archives)
+        if (CompareNoCase(open->name.c_str(), name) == 0) return nullptr;
+    DebugLog("CacheFile (%s)", name);
+
+    std::optional<std::string> real = platform::ResolvePath(std::string("data\\") + name + ".dat");
+    if (!real || !platform::IsRegularFile(*real)) return nullptr;
+    FILE* file = std::fopen(real->c_str(), "rb");
+    if (!file) return nullptr;
+
+    Archive* archive = new Archive;
+    archive->name = name;
+    archive->file = file;
+    if (!ReadDirectory(archive)) {
+        std::fclose(file);
+        delete archive;
+        return nullptr;
+    }
+    m_archives.push_back(archive);
+    return archive;
+}
