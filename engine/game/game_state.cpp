@@ -1,0 +1,388 @@
+#include "engine/game/game_state.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/system.h"
+#include "shell/text_util.h"
+#include "shell/win_main.h"
+
+CGameState* g_pGameState = nullptr;
+BarMeterHooks g_barMeterHooks;
+
+namespace {
+
+constexpr const char* kPublisherFolder = "Brindlow Entertainment";
+constexpr uint8_t kMaxVolume = 11;
+constexpr uint8_t kMaxGamma = 11;
+constexpr uint8_t kMaxNode = 20;
+constexpr uint8_t kMaxItemState = 5;
+constexpr float kMaxHintSeconds = 45.0f;
+constexpr float kMaxSkipSeconds = 120.0f;
+
+// The file layouts, in file order; both directions of each codec walk these lists.
+template <class Options, class Visitor>
+constexpr void VisitOptionsFields(Options& o, Visitor&& field) {
+    field(&o.profile, sizeof o.profile);
+    field(&o.music, sizeof o.music);
+    field(&o.sound, sizeof o.sound);
+    field(&o.fullScreen, sizeof o.fullScreen);
+    field(&o.gamma, sizeof o.gamma);
+    field(&o.gameCursor, sizeof o.gameCursor);
+    field(&o.reserved, sizeof o.reserved);
+}
+
+template <class Profile, class Visitor>
+constexpr void VisitProfileFields(Profile& p, Visitor&& field) {
+    field(&p.name, sizeof p.name);
+    field(&p.lastScene, sizeof p.lastScene);
+    field(&p.tagValues, sizeof p.tagValues);
+    field(&p.itemStates, sizeof p.itemStates);
+    field(&p.bookStates, sizeof p.bookStates);
+    field(&p.node, sizeof p.node);
+    field(&p.tutorialOff, sizeof p.tutorialOff);
+    field(&p.hintSeconds, sizeof p.hintSeconds);
+    field(&p.skipSeconds, sizeof p.skipSeconds);
+    field(&p.hogList, sizeof p.hogList);
+    field(&p.hogFound, sizeof p.hogFound);
+}
+
+constexpr size_t OptionsFieldsSize() {
+    GameOptions o{};
+    size_t total = 0;
+    VisitOptionsFields(o, [&](const void*, size_t n) { total += n; });
+    return total;
+}
+
+constexpr size_t ProfileFieldsSize() {
+    PlayerProfile p{};
+    size_t total = 0;
+    VisitProfileFields(p, [&](const void*, size_t n) { total += n; });
+    return total;
+}
+
+static_assert(OptionsFieldsSize() == kOptionsFileSize);
+static_assert(ProfileFieldsSize() == kProfileFileSize);
+
+// Every field is a byte or a byte array, so the in-memory bytes are already little-endian.
+template <class Record, class Visit>
+void Encode(const Record& record, uint8_t* out, Visit visit) {
+    size_t offset = 0;
+    visit(record, [&](const void* p, size_t n) {
+        std::memcpy(out + offset, p, n);
+        offset += n;
+    });
+}
+
+template <class Record, class Visit>
+void Decode(const uint8_t* in, Record* record, Visit visit) {
+    size_t offset = 0;
+    visit(*record, [&](void* p, size_t n) {
+        std::memcpy(p, in + offset, n);
+        offset += n;
+    });
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { if (f) std::fclose(f); }
+};
+using FilePtr = std::unique_ptr<FILE, FileCloser>;
+
+void SetDefaultOptions(GameOptions* o) {
+    *o = GameOptions{};
+    o->music = 7;
+    o->sound = 7;
+    o->fullScreen = 1;
+    o->gamma = 5;
+    o->gameCursor = 1;
+}
+
+bool ValidSlot(int slot) { return slot >= 0 && slot < kProfileCount; }
+
+uint8_t MeterByte(float seconds, float max) {
+    if (!(seconds > 0.0f)) return 0;  // also NaN
+    return static_cast<uint8_t>(std::trunc(std::min(seconds, max)));
+}
+
+// Makes a rename durable across a power loss; a failure here does not undo the rename.
+void SyncFolder(const std::string& folder) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+void EncodeOptions(const GameOptions& options, uint8_t out[kOptionsFileSize]) {
+    Encode(options, out, [](auto& r, auto&& f) { VisitOptionsFields(r, f); });
+}
+
+void DecodeOptions(const uint8_t in[kOptionsFileSize], GameOptions* options) {
+    Decode(in, options, [](auto& r, auto&& f) { VisitOptionsFields(r, f); });
+}
+
+bool OptionsAreValid(const GameOptions& o) {
+    if (o.profile >= kProfileCount || o.music > kMaxVolume || o.sound > kMaxVolume ||
+        o.fullScreen > 1 || o.gamma > kMaxGamma || o.gameCursor > 1)
+        return false;
+    return std::all_of(std::begin(o.reserved), std::end(o.reserved),
+                       [](uint8_t b) { return b == 0; });
+}
+
+void EncodeProfile(const PlayerProfile& profile, uint8_t out[kProfileFileSize]) {
+    Encode(profile, out, [](auto& r, auto&& f) { VisitProfileFields(r, f); });
+}
+
+bool DecodeProfile(const uint8_t in[kProfileFileSize], PlayerProfile* profile) {
+    Decode(in, profile, [](auto& r, auto&& f) { VisitProfileFields(r, f); });
+    // The name's length is counted from the record's start: a 16-character name passes when
+    // the next field begins with a zero byte.
+    bool valid = std::memchr(in, 0, sizeof profile->name + 1) != nullptr &&
+                 profile->node <= kMaxNode && profile->tutorialOff <= 1;
+    for (uint8_t s : profile->itemStates) valid = valid && s <= kMaxItemState;
+    for (uint8_t s : profile->bookStates) valid = valid && s <= kMaxItemState;
+    if (!valid) {
+        *profile = PlayerProfile{};
+        return false;
+    }
+    // Names without a terminator in their field are cut to fit it.
+    profile->name.text[sizeof profile->name.text - 1] = '\0';
+    profile->lastScene.text[sizeof profile->lastScene.text - 1] = '\0';
+    return true;
+}
+
+CGameState::CGameState() {
+    SetDefaultOptions(&options);
+    g_pGameState = this;
+}
+
+CGameState::~CGameState() {
+    if (g_pGameState == this) g_pGameState = nullptr;
+}
+
+std::string CGameState::SaveFolder() const {
+    std::string folder = platform::AppDataFolder() + "/" + kPublisherFolder;
+    std::string title = platform::SafeFileName(g_windowTitle);
+    if (!title.empty()) folder += "/" + title;
+    return folder;
+}
+
+std::string CGameState::OptionsPath() const { return SaveFolder() + "/options.mor"; }
+
+std::string CGameState::SlotPath(int slot) const {
+    return SaveFolder() + "/slot" + std::to_string(slot) + ".mor";
+}
+
+void CGameState::ReadOptions() {
+    std::string path = OptionsPath();
+    if (!platform::IsRegularFile(path)) {
+        platform::CreateDirectory(SaveFolder());
+        return;
+    }
+    FilePtr file(std::fopen(path.c_str(), "rb"));
+    if (!file) return;
+    uint8_t bytes[kOptionsFileSize];
+    GameOptions read{};
+    bool whole = ReadBytes(bytes, sizeof bytes, file.get()) == 1;
+    if (whole) DecodeOptions(bytes, &read);
+    if (whole && OptionsAreValid(read)) options = read;
+    else SetDefaultOptions(&options);
+}
+
+bool CGameState::WriteOptions() {
+    uint8_t bytes[kOptionsFileSize];
+    EncodeOptions(options, bytes);
+    return SaveRecord(OptionsPath(), bytes, sizeof bytes);
+}
+
+int CGameState::ReadSlot() {
+    if (!ValidSlot(options.profile)) return SLOT_NO_FILE;
+    PlayerProfile& profile = profiles[options.profile];
+    FilePtr file(std::fopen(SlotPath(options.profile).c_str(), "rb"));
+    int status = SLOT_LOADED;
+    if (!file) {
+        status = SLOT_NO_FILE;
+    } else {
+        uint8_t bytes[kProfileFileSize];
+        if (ReadBytes(bytes, sizeof bytes, file.get()) != 1) {
+            profile = PlayerProfile{};
+            status = SLOT_DAMAGED;
+        } else if (!DecodeProfile(bytes, &profile)) {
+            status = SLOT_DAMAGED;
+        }
+    }
+    // Whatever the status, the bar shows this record's meters, not the previous player's.
+    SetBarMeters(std::min<float>(profile.hintSeconds, kMaxHintSeconds),
+                 std::min<float>(profile.skipSeconds, kMaxSkipSeconds));
+    return status;
+}
+
+bool CGameState::WriteSlot() {
+    if (!ValidSlot(options.profile)) return false;
+    PlayerProfile& profile = profiles[options.profile];
+    if (profile.name.empty()) return true;
+    if (g_barMeterHooks.get) {
+        float hint = 0.0f, skip = 0.0f;
+        g_barMeterHooks.get(&hint, &skip);
+        profile.hintSeconds = MeterByte(hint, kMaxHintSeconds);
+        profile.skipSeconds = MeterByte(skip, kMaxSkipSeconds);
+    }
+    uint8_t bytes[kProfileFileSize];
+    EncodeProfile(profile, bytes);
+    return SaveRecord(SlotPath(options.profile), bytes, sizeof bytes);
+}
+
+bool CGameState::MoveSlot(int from, int to) {
+    if (!ValidSlot(from) || !ValidSlot(to)) return false;
+    if (from == to) return true;
+    profiles[to] = profiles[from];
+    profiles[from] = PlayerProfile{};
+    std::string source = SlotPath(from);
+    if (!platform::IsRegularFile(source)) return true;
+    std::string target = SlotPath(to);
+    // The rename never replaces: a file already there is another save, and both are kept.
+    if (platform::IsRegularFile(target)) {
+        DebugLog("MoveSlot - slot %d already has a file; slot %d kept on disk", to, from);
+        return false;
+    }
+    if (std::rename(source.c_str(), target.c_str()) != 0) return false;
+    SyncFolder(SaveFolder());
+    return true;
+}
+
+bool CGameState::DeleteSlot() {
+    CurrentProfile() = PlayerProfile{};
+    if (!ValidSlot(options.profile)) return true;
+    std::string path = SlotPath(options.profile);
+    if (!platform::IsRegularFile(path)) return true;
+    return std::remove(path.c_str()) == 0;
+}
+
+void CGameState::ResetProfile() {
+    PlayerProfile& profile = CurrentProfile();
+    FixedText<16> name = profile.name;
+    profile = PlayerProfile{};
+    profile.name = name;
+    SetBarMeters(0.0f, 0.0f);
+}
+
+void CGameState::ResetNodeProgress() {
+    PlayerProfile& profile = CurrentProfile();
+    profile.lastScene = FixedText<16>{};
+    std::fill(std::begin(profile.tagValues), std::end(profile.tagValues), 0);
+    std::fill(std::begin(profile.itemStates), std::end(profile.itemStates), 0);
+    std::memset(profile.hogList, 0, sizeof profile.hogList);
+    std::memset(profile.hogFound, 0, sizeof profile.hogFound);
+    profile.hintSeconds = 0;
+    profile.skipSeconds = 0;
+    SetBarMeters(0.0f, 0.0f);
+}
+
+PlayerProfile& CGameState::CurrentProfile() {
+    if (ValidSlot(options.profile)) return profiles[options.profile];
+    scratch_ = PlayerProfile{};
+    return scratch_;
+}
+
+uint8_t CGameState::GetItemState(int16_t index) {
+    return index >= 0 && index < kItemCount ? CurrentProfile().itemStates[index] : 0;
+}
+
+void CGameState::SetItemState(int16_t index, uint8_t state) {
+    if (index >= 0 && index < kItemCount) CurrentProfile().itemStates[index] = state;
+}
+
+uint8_t CGameState::GetBookState(int16_t index) {
+    return index >= 0 && index < kBookCount ? CurrentProfile().bookStates[index] : 0;
+}
+
+void CGameState::SetBookState(int16_t index, uint8_t state) {
+    if (index >= 0 && index < kBookCount) CurrentProfile().bookStates[index] = state;
+}
+
+uint8_t CGameState::GetTagValue(int16_t index) {
+    return index >= 0 && index < kTagCount ? CurrentProfile().tagValues[index] : 0;
+}
+
+void CGameState::SetTagValue(int16_t index, int16_t value) {
+    if (index >= 0 && index < kTagCount)
+        CurrentProfile().tagValues[index] = static_cast<uint8_t>(value & 0xFF);
+}
+
+void CGameState::GetHogList(int16_t slot, uint8_t out[kHogRecordSize]) {
+    if (!out) return;
+    if (slot >= 0 && slot < kHogSlotCount)
+        std::memcpy(out, CurrentProfile().hogList[slot], kHogRecordSize);
+    else
+        std::memset(out, 0, kHogRecordSize);
+}
+
+void CGameState::SetHogList(int16_t slot, const uint8_t list[kHogRecordSize]) {
+    if (list && slot >= 0 && slot < kHogSlotCount)
+        std::memcpy(CurrentProfile().hogList[slot], list, kHogRecordSize);
+}
+
+void CGameState::GetHogFound(int16_t slot, uint8_t out[kHogRecordSize]) {
+    if (!out) return;
+    if (slot >= 0 && slot < kHogSlotCount)
+        std::memcpy(out, CurrentProfile().hogFound[slot], kHogRecordSize);
+    else
+        std::memset(out, 0, kHogRecordSize);
+}
+
+void CGameState::SetHogFound(int16_t slot, const uint8_t found[kHogRecordSize]) {
+    if (found && slot >= 0 && slot < kHogSlotCount)
+        std::memcpy(CurrentProfile().hogFound[slot], found, kHogRecordSize);
+}
+
+uint8_t CGameState::GetNode() { return CurrentProfile().node; }
+void CGameState::SetNode(uint8_t node) { CurrentProfile().node = node; }
+uint8_t CGameState::GetTutorialOff() { return CurrentProfile().tutorialOff; }
+void CGameState::SetTutorialOff(uint8_t flag) { CurrentProfile().tutorialOff = flag; }
+
+void CGameState::GetLastScene(char* out, size_t outSize) {
+    if (out) CopyText(out, outSize, CurrentProfile().lastScene);
+}
+
+// The whole field is replaced, so no bytes of a longer earlier name reach the file.
+void CGameState::SetLastScene(const char* name) {
+    CurrentProfile().lastScene = FixedText<16>(name ? name : "");
+}
+
+void CGameState::SetBarMeters(float hintSeconds, float skipSeconds) {
+    if (g_barMeterHooks.set) g_barMeterHooks.set(hintSeconds, skipSeconds);
+}
+
+// Written to a temporary file beside the target and renamed over it, so a crash or a full
+// disk at any byte leaves the previous file whole.
+bool CGameState::SaveRecord(const std::string& path, const uint8_t* bytes, size_t size) {
+    std::string folder = SaveFolder();
+    // The folder is normally made by ReadOptions; it may have gone since.
+    if (!platform::CreateDirectory(folder)) return false;
+    std::string temp = path + ".tmp";
+    FILE* raw = std::fopen(temp.c_str(), "wb");
+    if (!raw) {
+        DebugLog("Cannot open %s for writing", temp.c_str());
+        return false;
+    }
+    bool limited = writeLimit_ >= 0 && static_cast<size_t>(writeLimit_) < size;
+    size_t length = limited ? static_cast<size_t>(writeLimit_) : size;
+    bool ok = WriteBytes(bytes, length, raw) == 1 && !limited;
+    ok = ok && std::fflush(raw) == 0 && ::fsync(::fileno(raw)) == 0;
+    ok = std::fclose(raw) == 0 && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) {
+        std::remove(temp.c_str());
+        DebugLog("Saving %s failed", path.c_str());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
