@@ -15,6 +15,7 @@ struct Window {
     SDL_Window* sdl = nullptr;
     bool destroyed = false;
     bool fullScreen = false;
+    bool iconicForTests = false;
 };
 
 namespace {
@@ -226,7 +227,12 @@ void ReleaseWindowResources() {
 bool IsWindow(HWND window) { return Alive(window); }
 
 bool IsIconic(HWND window) {
-    return Alive(window) && (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0;
+    return Alive(window) && (window->iconicForTests ||
+                             (SDL_GetWindowFlags(window->sdl) & SDL_WINDOW_MINIMIZED) != 0);
+}
+
+void SetIconicForTests(HWND window, bool iconic) {
+    if (Alive(window)) window->iconicForTests = iconic;
 }
 
 bool IsFullScreenWindow(HWND window) { return window && window->fullScreen; }

@@ -22,6 +22,8 @@ void DestroyWindow(HWND window);
 void ReleaseWindowResources();
 bool IsWindow(HWND window);
 bool IsIconic(HWND window);
+// Headless drivers cannot minimise; tests mark the window minimised instead.
+void SetIconicForTests(HWND window, bool iconic);
 bool IsFullScreenWindow(HWND window);
 // Window or full screen, topmost in full screen; keeps the client at 1024x768.
 void SetWindowMode(HWND window, bool fullScreen);

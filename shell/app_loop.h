@@ -27,8 +27,11 @@ void AppPause();
 void AppResume();
 bool UpdateSystemCursor();
 
+enum class LoopPass { Ended, Message, Frame, Idle };
 // One pass of the message loop: handles one message, or runs one frame when none is waiting and
-// the game is active, running and not paused. Returns false once the loop has ended.
-bool RunLoopPass();
+// the game is active, running and not paused.
+LoopPass RunLoopPass();
+// Back to the state before start-up (the harness runs many starts in one process).
+void ResetShellState();
 // Runs one frame now (clock reading, update, render, present).
 void RunFrame();
