@@ -2,6 +2,7 @@
 // System services in place of the Win32 ones the shell calls: clock, desktop, memory, the
 // single-instance guard, message boxes, folders and the resolver for loose content files.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -64,6 +65,11 @@ std::string SafeFileName(std::string_view name);
 std::optional<std::string> ResolvePath(std::string_view contentPath, bool mustExist = true);
 // True for a regular file at a resolved content path.
 bool IsRegularFile(const std::string& path);
+// Writes a whole file through a temporary file in the same folder, synced and renamed into place,
+// so a crash or a full disk at any byte leaves the previous file whole. failAfter (for tests)
+// makes the write stop and fail after that many bytes.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
+                         size_t failAfter = SIZE_MAX);
 // Whole file from disk; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* out);
 

@@ -1,8 +1,5 @@
 #include "engine/game/game_state.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -108,14 +105,6 @@ bool ValidSlot(int slot) { return slot >= 0 && slot < kProfileCount; }
 uint8_t MeterByte(float seconds, float max) {
     if (!(seconds > 0.0f)) return 0;  // also NaN
     return static_cast<uint8_t>(std::trunc(std::min(seconds, max)));
-}
-
-// Makes a rename durable across a power loss; a failure here does not undo the rename.
-void SyncFolder(const std::string& folder) {
-    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
 }
 
 }  // namespace
@@ -253,7 +242,6 @@ bool CGameState::MoveSlot(int from, int to) {
         return false;
     }
     if (std::rename(source.c_str(), target.c_str()) != 0) return false;
-    SyncFolder(SaveFolder());
     return true;
 }
 
@@ -363,26 +351,12 @@ void CGameState::SetBarMeters(float hintSeconds, float skipSeconds) {
 // Written to a temporary file beside the target and renamed over it, so a crash or a full
 // disk at any byte leaves the previous file whole.
 bool CGameState::SaveRecord(const std::string& path, const uint8_t* bytes, size_t size) {
-    std::string folder = SaveFolder();
     // The folder is normally made by ReadOptions; it may have gone since.
-    if (!platform::CreateDirectory(folder)) return false;
-    std::string temp = path + ".tmp";
-    FILE* raw = std::fopen(temp.c_str(), "wb");
-    if (!raw) {
-        DebugLog("Cannot open %s for writing", temp.c_str());
-        return false;
-    }
-    bool limited = writeLimit_ >= 0 && static_cast<size_t>(writeLimit_) < size;
-    size_t length = limited ? static_cast<size_t>(writeLimit_) : size;
-    bool ok = WriteBytes(bytes, length, raw) == 1 && !limited;
-    ok = ok && std::fflush(raw) == 0 && ::fsync(::fileno(raw)) == 0;
-    ok = std::fclose(raw) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        std::remove(temp.c_str());
+    if (!platform::CreateDirectory(SaveFolder())) return false;
+    size_t failAfter = writeLimit_ >= 0 ? static_cast<size_t>(writeLimit_) : SIZE_MAX;
+    if (!platform::WriteFileAtomically(path, bytes, size, failAfter)) {
         DebugLog("Saving %s failed", path.c_str());
         return false;
     }
-    SyncFolder(folder);
     return true;
 }
