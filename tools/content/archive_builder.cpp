@@ -1,16 +1,12 @@
 #include "tools/content/archive_builder.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+
+#include "platform/system.h"
 
 namespace content {
 
 namespace {
-
-struct FileCloser {
-    void operator()(FILE* f) const { if (f) std::fclose(f); }
-};
 
 void EnsureSize(std::string* image, size_t size) {
     if (image->size() < size) image->resize(size, '\0');
@@ -99,10 +95,7 @@ void WriteArchiveU32(std::string* image, size_t offset, uint32_t value) {
 }
 
 bool WriteBinaryFile(const std::string& filePath, std::string_view bytes) {
-    std::unique_ptr<FILE, FileCloser> file(std::fopen(filePath.c_str(), "wb"));
-    if (!file) return false;
-    if (!bytes.empty() && std::fwrite(bytes.data(), bytes.size(), 1, file.get()) != 1) return false;
-    return std::fclose(file.release()) == 0;
+    return platform::WriteFileAtomically(filePath, bytes.data(), bytes.size());
 }
 
 }  // namespace content

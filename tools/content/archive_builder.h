@@ -37,7 +37,7 @@ public:
     bool Check(std::string* error) const;
     // The archive image. Paths too long for an entry are cut to 255 bytes.
     std::string Build() const;
-    // Writes Build() to a file; false when it cannot be written.
+    // Writes Build() to a file (through a temporary file); false when it cannot be written.
     bool WriteTo(const std::string& filePath) const;
 
 private:
@@ -64,6 +64,7 @@ void TruncateArchive(std::string* image, size_t length);
 uint32_t ReadArchiveU32(std::string_view image, size_t offset);
 void WriteArchiveU32(std::string* image, size_t offset, uint32_t value);
 
+// A whole file written through a temporary file (fixtures and tools).
 bool WriteBinaryFile(const std::string& filePath, std::string_view bytes);
 
 }  // namespace content
