@@ -79,7 +79,8 @@ HRESULT IDirect3DDevice9::Impl::CreateRenderer() {
     }
     if (!r) {
         if (int index = RenderDriverIndex("software"); index >= 0)
-            r = SDL_CreateRenderer(sdlWindow, index, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+            r = SDL_CreateRenderer(sdlWindow, index,
+                                   SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
     }
     if (!r) return D3DERR_NOTAVAILABLE;
     SDL_RendererInfo info{};
@@ -119,7 +120,8 @@ HRESULT IDirect3DDevice9::Impl::CreateBackBuffer() {
 
 void IDirect3DDevice9::Impl::ApplyParams() {
     // A window waits for the display's refresh; full screen presents at once.
-    SDL_RenderSetVSync(renderer.get(), params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE ? 0 : 1);
+    const bool immediate = params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
+    SDL_RenderSetVSync(renderer.get(), immediate ? 0 : 1);
     if (params.Windowed) RestoreGamma();
 }
 
@@ -131,7 +133,8 @@ void IDirect3DDevice9::Impl::ApplyClip() {
         // SDL takes an empty rectangle for "no clip"; one outside the target clips everything.
         SDL_Rect nowhere{-2, -2, 1, 1};
         SDL_RenderSetClipRect(r, &nowhere);
-    } else if (v.X == 0 && v.Y == 0 && v.Width == BACK_BUFFER_WIDTH && v.Height == BACK_BUFFER_HEIGHT) {
+    } else if (v.X == 0 && v.Y == 0 && v.Width == BACK_BUFFER_WIDTH &&
+               v.Height == BACK_BUFFER_HEIGHT) {
         SDL_RenderSetClipRect(r, nullptr);
     } else {
         SDL_Rect rect{int(v.X), int(v.Y), int(v.Width), int(v.Height)};
@@ -146,7 +149,8 @@ bool IDirect3DDevice9::Impl::HasGammaCap() const {
 
 void IDirect3DDevice9::Impl::RestoreGamma() {
     if (!gammaApplied) return;
-    if (gammaReadable) SDL_SetWindowGammaRamp(sdlWindow, savedGamma[0], savedGamma[1], savedGamma[2]);
+    if (gammaReadable)
+        SDL_SetWindowGammaRamp(sdlWindow, savedGamma[0], savedGamma[1], savedGamma[2]);
     gammaApplied = false;
     DeviceTesting().appliedRamp.reset();
     ++DeviceTesting().counters.gammaRestores;
@@ -293,7 +297,9 @@ HRESULT IDirect3DDevice9::GetDeviceCaps(D3DCAPS9* caps) {
     *caps = D3DCAPS9{};
     caps->Caps2 = d.HasGammaCap() ? D3DCAPS2_FULLSCREENGAMMA : 0;
     // A fixed size keeps tiling the same everywhere; the software renderer reports no limit.
-    auto limit = [](int fixed, int real) { return DWORD(real > 0 ? std::min(fixed, real) : fixed); };
+    auto limit = [](int fixed, int real) {
+        return DWORD(real > 0 ? std::min(fixed, real) : fixed);
+    };
     caps->MaxTextureWidth = limit(t.maxTextureWidth, d.maxTextureWidth);
     caps->MaxTextureHeight = limit(t.maxTextureHeight, d.maxTextureHeight);
     caps->MaxPointSize = kMaxPointSize;
@@ -303,7 +309,8 @@ HRESULT IDirect3DDevice9::GetDeviceCaps(D3DCAPS9* caps) {
 HRESULT IDirect3DDevice9::SetViewport(const D3DVIEWPORT9* viewport) {
     if (!viewport) return D3DERR_INVALIDCALL;
     const D3DVIEWPORT9& v = *viewport;
-    if (uint64_t(v.X) + v.Width > BACK_BUFFER_WIDTH || uint64_t(v.Y) + v.Height > BACK_BUFFER_HEIGHT)
+    if (uint64_t(v.X) + v.Width > BACK_BUFFER_WIDTH ||
+        uint64_t(v.Y) + v.Height > BACK_BUFFER_HEIGHT)
         return D3DERR_INVALIDCALL;
     impl_->viewport = v;
     impl_->ApplyClip();
@@ -363,7 +370,9 @@ uint32_t SdlRendererGeneration(IDirect3DDevice9* device) {
 }
 
 void AddDeviceBoundResource(IDirect3DDevice9* device, int delta) {
-    if (device) device->impl()->boundResources = std::max(0, device->impl()->boundResources + delta);
+    if (!device) return;
+    int& count = device->impl()->boundResources;
+    count = std::max(0, count + delta);
 }
 
 }  // namespace platform

@@ -16,7 +16,8 @@ void ResetDeviceTestHooks();
 void FailDirect3DCreateForTests(bool fail);
 void FailDisplayModeForTests(bool fail);
 // The desktop mode and the mode list the Direct3D object reports; an empty optional measures them.
-void SetDisplayModesForTests(std::optional<D3DDISPLAYMODE> desktop, std::vector<D3DDISPLAYMODE> modes);
+void SetDisplayModesForTests(std::optional<D3DDISPLAYMODE> desktop,
+                             std::vector<D3DDISPLAYMODE> modes);
 // CreateDevice returns this result instead of making a device (D3D_OK: normal behaviour).
 void SetCreateDeviceResultForTests(HRESULT result);
 

@@ -53,7 +53,8 @@ std::vector<D3DDISPLAYMODE> ModesOf(D3DFORMAT format) {
 }  // namespace
 
 IDirect3D9* Direct3DCreate9(UINT sdkVersion) {
-    if (sdkVersion != D3D_SDK_VERSION || DeviceTesting().failCreate || !InitSystem()) return nullptr;
+    if (sdkVersion != D3D_SDK_VERSION || DeviceTesting().failCreate || !InitSystem())
+        return nullptr;
     return new IDirect3D9();
 }
 

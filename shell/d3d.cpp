@@ -50,7 +50,8 @@ bool OptionsSayFullScreen() {
 void SetModeParams(D3DPRESENT_PARAMETERS* pp, bool fullScreen) {
     pp->Windowed = fullScreen ? 0 : 1;
     pp->SwapEffect = fullScreen ? D3DSWAPEFFECT_FLIP : D3DSWAPEFFECT_DISCARD;
-    pp->PresentationInterval = fullScreen ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_DEFAULT;
+    pp->PresentationInterval =
+        fullScreen ? D3DPRESENT_INTERVAL_IMMEDIATE : D3DPRESENT_INTERVAL_DEFAULT;
     pp->FullScreen_RefreshRateInHz = 0;
 }
 
@@ -113,7 +114,8 @@ bool CreateD3D(HWND window) {
     const UINT modeCount = g_pD3D->GetAdapterModeCount(D3DADAPTER_DEFAULT, desktop.Format);
     for (UINT i = 0; i < modeCount && i <= 32767; ++i) {
         D3DDISPLAYMODE mode;
-        if (g_pD3D->EnumAdapterModes(D3DADAPTER_DEFAULT, desktop.Format, i, &mode) != D3D_OK) continue;
+        if (g_pD3D->EnumAdapterModes(D3DADAPTER_DEFAULT, desktop.Format, i, &mode) != D3D_OK)
+            continue;
         if (mode.Width == 1024 && mode.Height == 768 && int64_t(mode.Format) < minimum) {
             g_d3dpp.BackBufferFormat = mode.Format;
             minimum = mode.Format;

@@ -54,7 +54,8 @@ inline const std::vector<std::string> kResetInOrder = {"bar+", "interface+", "sc
                                                        "dialogue+", "tutorial+"};
 
 // Concatenates hook sequences, for expected logs.
-inline std::vector<std::string> Then(std::vector<std::string> a, const std::vector<std::string>& b) {
+inline std::vector<std::string> Then(std::vector<std::string> a,
+                                     const std::vector<std::string>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
 }
