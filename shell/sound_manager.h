@@ -76,8 +76,6 @@ private:
     Channel* GetChannel(int channel);
     void DropFromChannel(CSound* sound);
     void DeleteSound(CSound* sound);
-    // Takes a sound that could not be restarted off the lists, as if it had ended.
-    void FinishSound(CSound* sound, int* doneSignals);
 
     std::unique_ptr<Device> m_device;
     std::vector<std::unique_ptr<CSound>> m_sounds;  // creation order
