@@ -1,0 +1,36 @@
+#pragma once
+// One picture as up to 17 square textures, row after row from the top, left to right in a row,
+// and the tile-size rule that cuts it.
+
+#include <cstdint>
+
+#include "platform/texture.h"
+
+inline constexpr int kTileSetCapacity = 17;
+
+// Created empty; deleting it releases every filled texture.
+struct TileSet {
+    platform::IDirect3DTexture9* textures[kTileSetCapacity] = {};
+    int16_t count = 0;
+    int16_t columns = 0;
+    int16_t rows = 0;
+
+    TileSet() = default;
+    ~TileSet() { Release(); }
+    TileSet(const TileSet&) = delete;
+    TileSet& operator=(const TileSet&) = delete;
+
+    // Releases the textures up to the count; the set is empty again.
+    void Release();
+};
+
+struct TileGrid {
+    uint32_t tile = 32;
+    uint32_t columns = 0;
+    uint32_t rows = 0;
+};
+
+// The smallest power of two from 32 up that covers the picture, limited by the maximum texture
+// width and height (compared as unsigned numbers), and the columns and rows of such tiles that
+// cover it.
+TileGrid ComputeTileGrid(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight);
