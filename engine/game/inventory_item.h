@@ -12,6 +12,7 @@
 struct InventoryItem {
     FixedText<16> name;
     std::optional<std::string> label;  // the item's caption
-    int16_t state = 0;  // ItemState: from the profile's book state for a "book_" name, else its item state
+    // ItemState, from the profile: its book state for a "book_" name, else its item state.
+    int16_t state = 0;
     int16_t row = 0;    // index within its inventory section, and so into the profile's states
 };
