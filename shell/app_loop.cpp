@@ -1,6 +1,7 @@
 #include "shell/app_loop.h"
 
 #include "engine/game/game_state.h"
+#include "engine/scene/event_loop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/d3d.h"
@@ -100,6 +101,7 @@ void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
     // Scene manager, conversation player, tutorial, event loop, interface and video manager
     // come first, in that order, as each is built.
+    if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pSoundManager) g_pSoundManager->Update();
     if (g_deviceLost) RecoverLostDevice();
 }

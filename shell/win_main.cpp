@@ -6,6 +6,7 @@
 
 #include "engine/game/game_state.h"
 #include "engine/game/interface_texts.h"
+#include "engine/scene/event_loop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app_loop.h"
@@ -86,6 +87,7 @@ bool AppStartUp() {
     DebugLog("AppStartUp ()");
     // Engine singletons, in this order: in-game bar, interface, scene manager, conversation
     // player, tutorial, event loop, video manager; each joins here as it is built.
+    new CEventLoop();
     new CSoundManager();
     g_pSoundManager->Init();
 
@@ -106,6 +108,8 @@ void AppShutDown() {
     ClipCursor(nullptr);
     // Event loop, game state, interface, in-game bar, conversation player, scene manager,
     // sound service, video manager.
+    delete g_pEventLoop;
+    g_pEventLoop = nullptr;
     delete g_pGameState;
     g_pGameState = nullptr;
     delete g_pSoundManager;
