@@ -38,6 +38,11 @@ struct PolygonPoint {
 enum FadeState : int16_t { FADE_NONE = 0, FADE_OUT = 1, FADE_IN = 2 };
 enum ZoomState : int16_t { ZOOM_NONE = 0, ZOOM_OUT = 1, ZOOM_IN = 2 };
 
+// Truncation toward zero of float coordinates to whole numbers, saturating at the type's range
+// (NaN gives 0), so content values far outside the screen stay defined.
+int16_t TruncateToInt16(float value);
+int32_t TruncateToInt32(float value);
+
 // Degrees to the radians of an object's roll, and back.
 inline constexpr float kDegreesToRadians = 0.017453292f;
 inline constexpr float kRadiansToDegrees = 57.2957763671875f;

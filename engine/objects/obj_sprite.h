@@ -72,7 +72,7 @@ public:
 
 protected:
     void ReadSpriteBlock(MemFile* file);
-    void Scroll();
+    void Scroll(float seconds);
 
 private:
     void DrawTiles(const platform::D3DXMATRIX& transform, platform::D3DCOLOR colour,

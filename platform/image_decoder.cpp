@@ -1,0 +1,194 @@
+#include "platform/image_decoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#include <initializer_list>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+uint32_t Be32(const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; }
+uint32_t Be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
+
+bool ReadPngHeader(const uint8_t* d, size_t size, D3DXIMAGE_INFO* info) {
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size < 26 || std::memcmp(d, kSignature, 8) != 0 || std::memcmp(d + 12, "IHDR", 4) != 0)
+        return false;
+    info->Width = Be32(d + 16);
+    info->Height = Be32(d + 20);
+    const uint8_t depth = d[24], type = d[25];
+    switch (type) {
+        case 0: info->Format = depth == 16 ? D3DFMT_L16 : D3DFMT_L8; break;
+        case 2: info->Format = depth == 16 ? D3DFMT_A16B16G16R16 : D3DFMT_X8R8G8B8; break;
+        case 3: info->Format = D3DFMT_P8; break;
+        case 4: info->Format = depth == 16 ? D3DFMT_A16B16G16R16 : D3DFMT_A8L8; break;
+        case 6: info->Format = depth == 16 ? D3DFMT_A16B16G16R16 : D3DFMT_A8R8G8B8; break;
+        default: return false;
+    }
+    info->ImageFileFormat = D3DXIFF_PNG;
+    return true;
+}
+
+bool ReadJpegHeader(const uint8_t* d, size_t size, D3DXIMAGE_INFO* info) {
+    if (size < 4 || d[0] != 0xFF || d[1] != 0xD8) return false;
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (d[at] != 0xFF) return false;
+        const uint8_t marker = d[at + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8)) {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA) return false;  // no frame header before the data
+        const size_t length = Be16(d + at + 2);
+        if (length < 2) return false;
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                           marker != 0xCC;
+        if (frame) {
+            if (at + 10 > size) return false;
+            info->Height = Be16(d + at + 5);
+            info->Width = Be16(d + at + 7);
+            info->Format = d[at + 9] == 1 ? D3DFMT_L8 : D3DFMT_X8R8G8B8;
+            info->ImageFileFormat = D3DXIFF_JPG;
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+bool ReadBmpHeader(const uint8_t* d, size_t size, D3DXIMAGE_INFO* info) {
+    if (size < 26 || d[0] != 'B' || d[1] != 'M') return false;
+    const uint32_t headerSize = Le32(d + 14);
+    uint32_t bits = 0, compression = 0, alphaMask = 0, greenMask = 0;
+    if (headerSize == 12) {
+        info->Width = Le16(d + 18);
+        info->Height = Le16(d + 20);
+        bits = Le16(d + 24);
+    } else if (headerSize >= 40) {
+        if (size < 54) return false;
+        const int32_t w = int32_t(Le32(d + 18)), h = int32_t(Le32(d + 22));
+        if (w <= 0 || h == 0 || h == INT32_MIN) return false;
+        info->Width = uint32_t(w);
+        info->Height = uint32_t(h < 0 ? -h : h);  // negative: stored top row first
+        bits = Le16(d + 28);
+        compression = Le32(d + 30);
+        const bool masksAfterHeader = headerSize == 40 && (compression == 3 || compression == 6);
+        const size_t masks = 54;  // right after the 40-byte part, in every header version
+        if ((headerSize >= 52 || masksAfterHeader) && size >= masks + 8) greenMask = Le32(d + masks + 4);
+        const bool hasAlphaMask = headerSize >= 56 || (headerSize == 40 && compression == 6);
+        if (hasAlphaMask && size >= masks + 16) alphaMask = Le32(d + masks + 12);
+    } else {
+        return false;
+    }
+    switch (bits) {
+        case 32: info->Format = alphaMask ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8; break;
+        case 24: info->Format = D3DFMT_R8G8B8; break;
+        case 16:
+            info->Format = alphaMask ? D3DFMT_A1R5G5B5
+                           : greenMask == 0x07E0 ? D3DFMT_R5G6B5 : D3DFMT_X1R5G5B5;
+            break;
+        case 8: case 4: case 1: info->Format = D3DFMT_P8; break;
+        default: return false;
+    }
+    info->ImageFileFormat = D3DXIFF_BMP;
+    return true;
+}
+
+// TGA has no signature: the header must make sense.
+bool ReadTgaHeader(const uint8_t* d, size_t size, D3DXIMAGE_INFO* info) {
+    if (size < 18) return false;
+    const uint8_t mapType = d[1], type = d[2], bits = d[16], alphaBits = d[17] & 0x0F;
+    if (mapType > 1) return false;
+    info->Width = Le16(d + 12);
+    info->Height = Le16(d + 14);
+    switch (type) {
+        case 1: case 9:
+            if (mapType != 1 || bits != 8) return false;
+            info->Format = D3DFMT_P8;
+            break;
+        case 2: case 10:
+            if (bits == 32) info->Format = alphaBits == 8 ? D3DFMT_A8R8G8B8 : D3DFMT_X8R8G8B8;
+            else if (bits == 24) info->Format = D3DFMT_R8G8B8;
+            else if (bits == 16 || bits == 15) info->Format = alphaBits == 1 ? D3DFMT_A1R5G5B5 : D3DFMT_X1R5G5B5;
+            else return false;
+            break;
+        case 3: case 11:
+            if (bits != 8) return false;
+            info->Format = D3DFMT_L8;
+            break;
+        default: return false;
+    }
+    info->ImageFileFormat = D3DXIFF_TGA;
+    return true;
+}
+
+const char* TypeName(D3DXIMAGE_FILEFORMAT format) {
+    switch (format) {
+        case D3DXIFF_PNG: return "PNG";
+        case D3DXIFF_JPG: return "JPG";
+        case D3DXIFF_BMP: return "BMP";
+        case D3DXIFF_TGA: return "TGA";
+    }
+    return "";
+}
+
+struct SurfaceDeleter {
+    void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+
+}  // namespace
+
+bool FormatHasAlpha(D3DFORMAT format) {
+    // A palette may hold transparent entries.
+    for (D3DFORMAT withAlpha : {D3DFMT_A8R8G8B8, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4, D3DFMT_A16B16G16R16,
+                                D3DFMT_A8P8, D3DFMT_P8, D3DFMT_A8L8})
+        if (format == withAlpha) return true;
+    return false;
+}
+
+bool ReadImageHeader(const uint8_t* data, size_t size, D3DXIMAGE_INFO* info) {
+    if (!data || !info) return false;
+    D3DXIMAGE_INFO found;
+    const bool known = ReadPngHeader(data, size, &found) || ReadJpegHeader(data, size, &found) ||
+                       ReadBmpHeader(data, size, &found) || ReadTgaHeader(data, size, &found);
+    if (!known || found.Width == 0 || found.Height == 0) return false;
+    if (found.Width > MAX_PICTURE_SIDE || found.Height > MAX_PICTURE_SIDE ||
+        uint64_t(found.Width) * found.Height > MAX_PICTURE_PIXELS)
+        return false;
+    *info = found;
+    return true;
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
+                 std::vector<uint32_t>* pixels) {
+    if (!data || !pixels || size > size_t(INT32_MAX)) return false;
+    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    if (!rw) return false;
+    SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, TypeName(info.ImageFileFormat)));
+    if (!decoded) return false;
+    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+    if (!argb || UINT(argb->w) != info.Width || UINT(argb->h) != info.Height) return false;
+    const size_t w = info.Width, h = info.Height;
+    pixels->assign(w * h, 0);
+    if (SDL_LockSurface(argb.get()) != 0) return false;
+    for (size_t y = 0; y < h; ++y)
+        std::memcpy(pixels->data() + y * w, static_cast<const uint8_t*>(argb->pixels) + y * size_t(argb->pitch), w * 4);
+    SDL_UnlockSurface(argb.get());
+    if (!FormatHasAlpha(info.Format))
+        for (uint32_t& p : *pixels) p |= 0xFF000000u;
+    return true;
+}
+
+}  // namespace platform

@@ -1,0 +1,199 @@
+#include "platform/sprite.h"
+
+#include <SDL.h>
+
+#include <vector>
+
+#include "platform/sdl_device.h"
+#include "platform/texture_internal.h"
+
+namespace platform {
+
+namespace {
+
+// The device whose next sprite begun without modifying render states draws additively.
+IDirect3DDevice9* g_additiveStatesFor = nullptr;
+
+SDL_Color ColourOf(D3DCOLOR c) {
+    return SDL_Color{Uint8(c >> 16), Uint8(c >> 8), Uint8(c), Uint8(c >> 24)};
+}
+
+SDL_BlendMode OneOne() {
+    return SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD,
+                                      SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_ONE, SDL_BLENDOPERATION_ADD);
+}
+
+}  // namespace
+
+struct ID3DXSprite::Impl {
+    IDirect3DDevice9* device = nullptr;  // holds a reference
+    D3DXMATRIX transform;
+    bool inBatch = false;
+    SpriteBlend blend = SpriteBlend::Alpha;
+    bool boundToDevice = false;  // counted as a resource that must go before a reset
+};
+
+HRESULT DrawTexturedTriangles(IDirect3DDevice9* device, IDirect3DTexture9* texture,
+                              const SpriteVertex* vertices, int count, SpriteBlend blend,
+                              SpriteFilter filter) {
+    if (!device || !texture || (!vertices && count > 0) || count < 0) return D3DERR_INVALIDCALL;
+    SDL_Renderer* renderer = SdlRendererOf(device);
+    if (!renderer) return D3DERR_INVALIDCALL;
+    count -= count % 3;
+    if (count == 0) return D3D_OK;
+
+    TextureVariant variant = TextureVariant::Plain;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    bool fullAlpha = false;  // the vertex alpha must not scale the colour
+    switch (blend) {
+        case SpriteBlend::Opaque: mode = SDL_BLENDMODE_NONE; break;
+        case SpriteBlend::Alpha: mode = SDL_BLENDMODE_BLEND; break;
+        case SpriteBlend::AdditiveAlphaTest: variant = TextureVariant::AlphaTested; mode = OneOne(); break;
+        case SpriteBlend::Additive: mode = OneOne(); break;
+    }
+    IDirect3DTexture9::Impl& t = *texture->impl();
+    SDL_Texture* copy = t.Live(variant);
+    if (!copy) return D3DERR_INVALIDCALL;
+    if (SDL_SetTextureBlendMode(copy, mode) != 0) {
+        // Renderers without custom blending add colour times alpha: give them texels of alpha
+        // 255 (or 0 where the alpha test drops them) and vertices of alpha 255.
+        if (blend == SpriteBlend::Additive) variant = TextureVariant::Opaque;
+        copy = t.Live(variant);
+        if (!copy || SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_ADD) != 0) return D3DERR_INVALIDCALL;
+        fullAlpha = true;
+    }
+    SDL_SetTextureScaleMode(copy, filter == SpriteFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
+    SDL_SetTextureColorMod(copy, 255, 255, 255);
+    SDL_SetTextureAlphaMod(copy, 255);
+
+    static std::vector<SDL_Vertex> converted;
+    converted.clear();
+    converted.reserve(size_t(count));
+    for (int i = 0; i < count; i += 3) {
+        const SpriteVertex* tri = vertices + i;
+        // The alpha test: a colour of alpha 0 adds nothing.
+        if (blend == SpriteBlend::AdditiveAlphaTest && (tri[0].colour >> 24) == 0 &&
+            (tri[1].colour >> 24) == 0 && (tri[2].colour >> 24) == 0)
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            SDL_Vertex v;
+            v.position = SDL_FPoint{tri[k].x, tri[k].y};
+            v.color = ColourOf(tri[k].colour);
+            if (fullAlpha) v.color.a = 255;
+            v.tex_coord = SDL_FPoint{tri[k].u, tri[k].v};
+            converted.push_back(v);
+        }
+    }
+    if (converted.empty()) return D3D_OK;
+    return SDL_RenderGeometry(renderer, copy, converted.data(), int(converted.size()), nullptr, 0) == 0
+               ? D3D_OK
+               : D3DERR_INVALIDCALL;
+}
+
+void SetAdditiveSpriteStates(IDirect3DDevice9* device) { g_additiveStatesFor = device; }
+
+HRESULT D3DXCreateSprite(IDirect3DDevice9* device, ID3DXSprite** sprite) {
+    if (!sprite) return D3DERR_INVALIDCALL;
+    *sprite = nullptr;
+    if (!device) return D3DERR_INVALIDCALL;
+    *sprite = new ID3DXSprite(device);
+    return D3D_OK;
+}
+
+ID3DXSprite::ID3DXSprite(IDirect3DDevice9* device) : impl_(new Impl) {
+    impl_->device = device;
+    device->AddRef();
+    impl_->boundToDevice = true;
+    AddDeviceBoundResource(device, 1);
+}
+
+ID3DXSprite::~ID3DXSprite() {
+    IDirect3DDevice9* device = impl_->device;
+    if (impl_->boundToDevice) AddDeviceBoundResource(device, -1);
+    if (impl_->inBatch && g_additiveStatesFor == device) g_additiveStatesFor = nullptr;
+    delete impl_;
+    device->Release();
+}
+
+ULONG ID3DXSprite::AddRef() { return ++refs_; }
+
+ULONG ID3DXSprite::Release() {
+    ULONG left = --refs_;
+    if (left == 0) delete this;
+    return left;
+}
+
+HRESULT ID3DXSprite::Begin(DWORD flags) {
+    if (impl_->inBatch) return D3DERR_INVALIDCALL;
+    if (flags & D3DXSPRITE_DONOTMODIFY_RENDERSTATE) {
+        impl_->blend = g_additiveStatesFor == impl_->device ? SpriteBlend::AdditiveAlphaTest
+                                                            : SpriteBlend::Alpha;
+    } else {
+        impl_->blend = (flags & D3DXSPRITE_ALPHABLEND) ? SpriteBlend::Alpha : SpriteBlend::Opaque;
+    }
+    impl_->inBatch = true;
+    return D3D_OK;
+}
+
+HRESULT ID3DXSprite::SetTransform(const D3DXMATRIX* transform) {
+    if (!transform) return D3DERR_INVALIDCALL;
+    impl_->transform = *transform;
+    return D3D_OK;
+}
+
+HRESULT ID3DXSprite::GetTransform(D3DXMATRIX* transform) {
+    if (!transform) return D3DERR_INVALIDCALL;
+    *transform = impl_->transform;
+    return D3D_OK;
+}
+
+HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const D3DXVECTOR3* centre,
+                          const D3DXVECTOR3* position, D3DCOLOR colour) {
+    if (!impl_->inBatch || !texture) return D3DERR_INVALIDCALL;
+    if (!impl_->boundToDevice) return D3D_OK;  // let go for a reset: nothing to draw with
+    D3DSURFACE_DESC desc;
+    texture->GetLevelDesc(0, &desc);
+    const RECT src = source ? *source : RECT{0, 0, int32_t(desc.Width), int32_t(desc.Height)};
+    if (src.left < 0 || src.top < 0 || src.right <= src.left || src.bottom <= src.top ||
+        UINT(src.right) > desc.Width || UINT(src.bottom) > desc.Height)
+        return D3DERR_INVALIDCALL;
+    const float ox = (position ? position->x : 0.0f) - (centre ? centre->x : 0.0f);
+    const float oy = (position ? position->y : 0.0f) - (centre ? centre->y : 0.0f);
+    const float w = float(src.right - src.left), h = float(src.bottom - src.top);
+    const float u0 = float(src.left) / float(desc.Width), u1 = float(src.right) / float(desc.Width);
+    const float v0 = float(src.top) / float(desc.Height), v1 = float(src.bottom) / float(desc.Height);
+    const D3DXVECTOR2 corners[4] = {{ox, oy}, {ox + w, oy}, {ox + w, oy + h}, {ox, oy + h}};
+    const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    SpriteVertex quad[4];
+    for (int i = 0; i < 4; ++i) {
+        D3DXVECTOR2 p;
+        D3DXVec2TransformCoord(&p, &corners[i], &impl_->transform);
+        quad[i] = SpriteVertex{p.x, p.y, colour, us[i], vs[i]};
+    }
+    const SpriteVertex triangles[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
+    return DrawTexturedTriangles(impl_->device, texture, triangles, 6, impl_->blend,
+                                 SpriteFilter::Linear);
+}
+
+HRESULT ID3DXSprite::Flush() { return impl_->inBatch ? D3D_OK : D3DERR_INVALIDCALL; }
+
+HRESULT ID3DXSprite::End() {
+    if (!impl_->inBatch) return D3DERR_INVALIDCALL;
+    impl_->inBatch = false;
+    if (impl_->blend == SpriteBlend::AdditiveAlphaTest) g_additiveStatesFor = nullptr;
+    return D3D_OK;
+}
+
+HRESULT ID3DXSprite::OnLostDevice() {
+    if (impl_->boundToDevice) AddDeviceBoundResource(impl_->device, -1);
+    impl_->boundToDevice = false;
+    return D3D_OK;
+}
+
+HRESULT ID3DXSprite::OnResetDevice() {
+    if (!impl_->boundToDevice) AddDeviceBoundResource(impl_->device, 1);
+    impl_->boundToDevice = true;
+    return D3D_OK;
+}
+
+}  // namespace platform

@@ -1,0 +1,60 @@
+#pragma once
+// For the platform layer only: what lies behind textures and surfaces, and the renderer's copy
+// of a texture for drawing.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/texture.h"
+
+namespace platform {
+
+// The renderer's copies of one texture's pixels.
+enum class TextureVariant {
+    Plain,
+    AlphaTested,  // colour zeroed and alpha 0 where alpha is 0, alpha 255 elsewhere
+    Opaque,       // alpha 255 everywhere
+    Count,
+};
+
+struct IDirect3DTexture9::Impl {
+    IDirect3DDevice9* device = nullptr;  // holds a reference
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DPOOL pool = D3DPOOL_MANAGED;
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row after row
+    bool locked = false;
+    bool lockWrites = false;
+    // Renderer copies, valid for the renderer generation they were made on.
+    SDL_Texture* copies[int(TextureVariant::Count)] = {};
+    uint32_t generation = 0;
+    bool stale[int(TextureVariant::Count)] = {true, true, true};
+
+    ~Impl();
+    void ForgetCopies(bool destroy);
+    void MarkChanged();
+    // The copy for drawing, made or brought up to date; null when the renderer cannot make it.
+    SDL_Texture* Live(TextureVariant variant);
+};
+
+struct IDirect3DSurface9::Impl {
+    D3DFORMAT format = D3DFMT_UNKNOWN;
+    D3DPOOL pool = D3DPOOL_SCRATCH;
+    UINT width = 0;
+    UINT height = 0;
+    std::vector<uint32_t> own;               // a plain surface's pixels
+    IDirect3DTexture9* parent = nullptr;     // a texture level's surface: holds a reference
+    bool locked = false;
+
+    uint32_t* Pixels() { return parent ? parent->impl()->pixels.data() : own.data(); }
+};
+
+struct TextureAccess {
+    static IDirect3DTexture9* NewTexture(IDirect3DTexture9::Impl* impl) { return new IDirect3DTexture9(impl); }
+    static IDirect3DSurface9* NewSurface(IDirect3DSurface9::Impl* impl) { return new IDirect3DSurface9(impl); }
+};
+
+}  // namespace platform
