@@ -31,8 +31,8 @@ public:
     // One of the seven class tags, built or not.
     static bool IsObjectClass(uint32_t classId);
     // Reads past the object record and the class blocks of a record of this class without
-    // making an object (a class not built yet, or an object refused by a full list). False for
-    // an id of no class, or when the data ended inside the record.
+    // making an object (a class not built yet, or an object refused by a full list); data that
+    // ends inside the record is used up. False for an id of no class.
     static bool SkipObject(MemFile* file, uint32_t classId);
 
     const ObjectList& Objects() const { return m_objects; }

@@ -12,5 +12,6 @@ struct ControllerMade {
 // Compares the word with the table ignoring case and constructs the controller beside it.
 ControllerMade CreateControllerForWord(const char* word);
 
-// True only for the maze controller: the window's arrow keys reach no other controller.
-bool IsMazeController(const CPuzzle* controller);
+// Tests put a maker of their own in front of the table; null puts the table back.
+using ControllerMaker = ControllerMade (*)(const char* word);
+void SetControllerMakerForTests(ControllerMaker maker);

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/objects/box_emitter.h"
+#include "engine/objects/emitter_list.h"
 #include "engine/objects/obj_sprite.h"
 #include "platform/device.h"
 #include "platform/win_types.h"
@@ -17,7 +19,6 @@
 
 class CScene;
 class CGameObject;
-class CBoxEmitter;
 
 enum PuzzleKind : int16_t {
     PUZZLE_KIND_NONE = 0,    // menus, dialogs, solved puzzles
@@ -89,7 +90,7 @@ public:
     float m_bannerValue = 0.0f;
     int16_t m_winState = 0;                  // 0 idle, 1 to 8 while the banner runs
     std::unique_ptr<CObjSprite> m_banner;
-    uint32_t m_burst = 0;                    // the burst's id in the scene's emitter list; 0 none
+    EmitterId m_burst = kNoEmitter;          // in the scene's emitter list, which owns it
     FixedText<16> m_key;
     char m_text[256] = {};                   // free for subclasses
     CScene* m_scene = nullptr;

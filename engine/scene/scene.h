@@ -12,7 +12,10 @@
 #include <vector>
 
 #include "engine/game/text_manager.h"
+#include "engine/objects/box_emitter.h"
+#include "engine/objects/circle_emitter.h"
 #include "engine/objects/conditional_entry.h"
+#include "engine/objects/emitter_list.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/obj_sprite.h"
 #include "engine/objects/object_factory.h"
@@ -21,10 +24,6 @@
 #include "engine/scene/scene_links.h"
 #include "shell/fixed_text.h"
 #include "shell/mem_file.h"
-
-class CEmitterList;
-class CCircleEmitter;
-class CBoxEmitter;
 
 // Scene-file chunk tags; any other tag starts an object record.
 inline constexpr uint32_t kSceneNameTag = MakeTag("SCEN");
@@ -145,10 +144,10 @@ public:
     int16_t m_depth = 0;
     std::unique_ptr<SceneMovie> m_movie;
     uint8_t m_movieScene = 0;
-    std::unique_ptr<CEmitterList> m_emitters;
+    CEmitterList m_emitters;
     CCircleEmitter* m_sceneCircle = nullptr;   // owned by the emitter list, persistent
     CBoxEmitter* m_particles = nullptr;        // owned by the emitter list, persistent
-    uint32_t m_hintSparkle = 0;                // the sparkle's id in the emitter list; 0 none
+    EmitterId m_hintSparkle = kNoEmitter;      // looked up in the emitter list each time
     std::unique_ptr<CObjSprite> m_hintGlow;
     float m_hintGlowTime = 0.0f;
     CTextManager m_textList;

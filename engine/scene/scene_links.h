@@ -1,6 +1,6 @@
 #pragma once
 // What a scene asks of components that are built after it: the in-game bar, the conversation
-// player, the tutorial, the movie player and the interface's screen fade and shade. Each
+// player, the tutorial and the movie player. Each
 // component fills its links when it is created and clears them when it goes; an unset link
 // answers as if the component did not exist.
 
@@ -32,9 +32,5 @@ struct SceneLinks {
     std::function<void()> drawTutorial;
     // A new movie player. Unset (or null returned): no movie plays.
     std::function<std::unique_ptr<SceneMovie>()> createMovie;
-    // The interface's screen fade is in force (its fade state is not 0). Unset: no fade.
-    std::function<bool()> screenFadeRunning;
-    // The interface's full-screen shade at this alpha. Unset: nothing drawn.
-    std::function<void(int16_t alpha)> drawShade;
 };
 extern SceneLinks g_sceneLinks;

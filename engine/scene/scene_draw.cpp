@@ -1,0 +1,110 @@
+#include <algorithm>
+
+#include "engine/game/interface.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
+
+namespace {
+
+constexpr int16_t kDimAlpha = 128;
+
+}  // namespace
+
+int16_t CScene::CollectVisible(CGameObject** out) {
+    int16_t count = 0;
+    if (!m_objects) return 0;
+    for (const std::unique_ptr<CGameObject>& object : m_objects->Objects()) {
+        if (count >= int16_t(CObjectFactory::kMaxObjects)) break;
+        if (object->IsVisible()) out[count++] = object.get();
+    }
+    return count;
+}
+
+void CScene::SortByDepth(CGameObject** objects, int16_t count) {
+    // An insertion sort moves an object only past strictly deeper ones: the order a bubble sort
+    // that swaps on a strictly smaller depth gives, in fewer steps for a nearly sorted list.
+    for (int16_t i = 1; i < count; ++i) {
+        CGameObject* object = objects[i];
+        int16_t j = i;
+        while (j > 0 && object->m_position.z < objects[j - 1]->m_position.z) {
+            objects[j] = objects[j - 1];
+            --j;
+        }
+        objects[j] = object;
+    }
+}
+
+void CScene::DrawObjects() {
+    CGameObject* sorted[CObjectFactory::kMaxObjects];
+    const int16_t count = CollectVisible(sorted);
+    SortByDepth(sorted, count);
+
+    CPuzzle* controller = m_controller.get();
+    if (controller) controller->PreDraw();
+    const int16_t alphaOverride = (m_fadingIn || m_fadingOut) ? int16_t(m_fadeValue) : 255;
+    bool underObjectsDrawn = false;
+    bool underForegroundDrawn = false;
+    for (int16_t i = 0; i < count; ++i) {
+        CGameObject* object = sorted[i];
+        if (controller && !underObjectsDrawn && object->m_position.z >= 0.0f) {
+            underObjectsDrawn = true;
+            controller->DrawUnderObjects();
+        }
+        if (controller && !underForegroundDrawn &&
+            object->m_position.z >= float(kForegroundDepth)) {
+            underForegroundDrawn = true;
+            controller->DrawUnderForeground();
+            controller->EndUnderForeground();
+        }
+        if (alphaOverride != 255) {
+            // The scene's fade never raises an object's own alpha.
+            const int16_t own = object->m_alpha;
+            object->m_alpha = std::min(own, alphaOverride);
+            object->Draw();
+            object->m_alpha = own;
+        } else {
+            object->Draw();
+        }
+    }
+    // A board clip set in PreDraw ends with the objects even when no foreground object ended it.
+    if (controller) controller->RestoreClip();
+}
+
+void CScene::DrawHintGlow() {
+    if (!m_hintGlow || m_hintGlowTime <= 0.0f) return;
+    CObjSprite* glow = m_hintGlow.get();
+    const platform::D3DXVECTOR3 scale = glow->m_scale;
+    if (m_hintGlowTime < 1.0f) {
+        glow->m_scale.x *= m_hintGlowTime;
+        glow->m_scale.y *= m_hintGlowTime;
+    }
+    glow->DrawAt(glow->m_position.x, glow->m_position.y, 0.0f, glow->m_alpha, 0.0f);
+    glow->m_scale = scale;
+}
+
+void CScene::Draw() {
+    if (m_dimBackground && g_pInterface)
+        g_pInterface->DrawShade(
+            (m_fadingIn || m_fadingOut) ? int16_t(m_fadeValue / 2.0f) : kDimAlpha, nullptr);
+    if (m_movie) m_movie->Draw();
+    if (m_movieScene) {
+        m_textList.Draw();
+        return;
+    }
+    DrawObjects();
+    DrawHintGlow();
+    m_emitters.DrawEmitters();
+    if (g_sceneLinks.drawBar && m_showInterface && g_pSceneManager &&
+        g_pSceneManager->GetInterfaceScene() == this) {
+        if (g_sceneLinks.drawConversation) g_sceneLinks.drawConversation();
+        if (g_sceneLinks.drawTutorial) g_sceneLinks.drawTutorial();
+        g_sceneLinks.drawBar(this);
+    }
+    if (m_controller) {
+        m_controller->DrawOverlay();
+        m_controller->DrawTop();
+        // Nothing after the scene's own drawing may stay clipped.
+        m_controller->RestoreClip();
+    }
+    m_textList.Draw();
+}
