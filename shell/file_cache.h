@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "shell/fixed_text.h"
@@ -45,3 +46,12 @@ private:
 };
 
 extern CFileCache* g_pFileCache;
+
+// Owns a buffer from CFileCache::ReadFile and gives it back on scope exit.
+struct PackedFileFree {
+    void operator()(uint8_t* buffer) const {
+        if (g_pFileCache) g_pFileCache->FreeFile(buffer);
+        else delete[] buffer;
+    }
+};
+using PackedFilePtr = std::unique_ptr<uint8_t, PackedFileFree>;

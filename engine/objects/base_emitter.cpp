@@ -13,12 +13,6 @@ using namespace platform;
 
 namespace {
 
-struct CachedFileFree {
-    void operator()(uint8_t* buffer) const {
-        if (g_pFileCache) g_pFileCache->FreeFile(buffer);
-    }
-};
-
 constexpr float kSimulateStep = 0.01f;
 
 // The unit quad's corners and the texture coordinates of the six vertices: A B C, A C D.
@@ -130,7 +124,7 @@ bool CBaseEmitter::LoadTexture(const char* path) {
     m_texture = std::make_unique<TileSet>();
     if (!path || !g_pFileCache) return false;
     int32_t size = 0;
-    std::unique_ptr<uint8_t, CachedFileFree> file(g_pFileCache->ReadFile(path, &size));
+    PackedFilePtr file(g_pFileCache->ReadFile(path, &size));
     if (!file || size <= 0) return false;
 
     IDirect3DTexture9* texture = nullptr;

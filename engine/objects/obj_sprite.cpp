@@ -17,13 +17,6 @@ using namespace platform;
 
 namespace {
 
-struct CachedFileFree {
-    void operator()(uint8_t* buffer) const {
-        if (g_pFileCache) g_pFileCache->FreeFile(buffer);
-        else delete[] buffer;
-    }
-};
-
 uint32_t ClampedByte(int64_t value) { return uint32_t(std::clamp<int64_t>(value, 0, 255)); }
 
 uint32_t ColourByte(float channel) {
@@ -92,7 +85,7 @@ bool CObjSprite::LoadTiles(TileSet* set, const char* path) {
     }
 
     int32_t cachedSize = 0;
-    std::unique_ptr<uint8_t, CachedFileFree> cached(
+    PackedFilePtr cached(
         g_pFileCache ? g_pFileCache->ReadFile(path, &cachedSize) : nullptr);
     std::string loose;
     if (!cached) {
