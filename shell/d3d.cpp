@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/game/game_state.h"
+#include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -30,7 +31,8 @@ constexpr int kUserCount = static_cast<int>(DeviceUser::Count);
 // {[] { if (g_pInGameBar) g_pInGameBar->OnDeviceLost(); }, [] { ... OnDeviceReset(); }}.
 const DeviceUserHooks kComponentHooks[kUserCount] = {
     {},  // in-game bar (g_pInGameBar)
-    {},  // interface (g_pInterface)
+    {[] { if (g_pInterface) g_pInterface->OnDeviceLost(); },
+     [] { if (g_pInterface) g_pInterface->OnDeviceReset(); }},
     {},  // scene manager (g_pSceneManager), which passes them to every open scene
     {},  // conversation player (g_pDialogue)
     {},  // tutorial (g_pTutorial)

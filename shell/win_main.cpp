@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game/game_state.h"
+#include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
 #include "engine/scene/event_loop.h"
 #include "platform/system.h"
@@ -87,6 +88,7 @@ bool AppStartUp() {
     DebugLog("AppStartUp ()");
     // Engine singletons, in this order: in-game bar, interface, scene manager, conversation
     // player, tutorial, event loop, video manager; each joins here as it is built.
+    new CInterface();
     new CEventLoop();
     new CSoundManager();
     g_pSoundManager->Init();
@@ -96,7 +98,7 @@ bool AppStartUp() {
     g_pSoundManager->SetChannelVolume(options.sound / 10.0f, SOUND_EFFECTS);
     g_pSoundManager->SetChannelVolume(options.sound / 10.0f, SOUND_MOVIE);
 
-    ShellHoldScreenBlack();
+    if (g_pInterface) g_pInterface->HoldScreenBlack();
     ShellRunScript("scene open menu_splash, fade in");
     PostMessage(g_hWnd, WM_SETCURSOR, 0, 0);
     GameSeedRandom(GetTickCount());
@@ -112,6 +114,8 @@ void AppShutDown() {
     g_pEventLoop = nullptr;
     delete g_pGameState;
     g_pGameState = nullptr;
+    delete g_pInterface;
+    g_pInterface = nullptr;
     delete g_pSoundManager;
     g_pSoundManager = nullptr;
 
