@@ -6,6 +6,7 @@
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app_loop.h"
@@ -33,7 +34,9 @@ const DeviceUserHooks kComponentHooks[kUserCount] = {
     {},  // in-game bar (g_pInGameBar)
     {[] { if (g_pInterface) g_pInterface->OnDeviceLost(); },
      [] { if (g_pInterface) g_pInterface->OnDeviceReset(); }},
-    {},  // scene manager (g_pSceneManager), which passes them to every open scene
+    // The scene manager passes them to every open scene.
+    {[] { if (g_pSceneManager) g_pSceneManager->OnDeviceLost(); },
+     [] { if (g_pSceneManager) g_pSceneManager->OnDeviceReset(); }},
     {},  // conversation player (g_pDialogue)
     {},  // tutorial (g_pTutorial)
 };

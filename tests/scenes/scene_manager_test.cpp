@@ -8,6 +8,7 @@
 #include "engine/scene/script_conditions.h"
 #include "platform/system.h"
 #include "shell/app_loop.h"
+#include "shell/d3d.h"
 #include "shell/shell_links.h"
 #include "tests/scenes/scene_fixture.h"
 
@@ -20,6 +21,8 @@ Log g_drawLog;
 class NamedController : public CPuzzle {
 public:
     void DrawOverlay() override { g_drawLog.push_back(m_key.c_str()); }
+    void OnDeviceLost() override { g_drawLog.push_back(std::string(m_key.c_str()) + "-"); }
+    void OnDeviceReset() override { g_drawLog.push_back(std::string(m_key.c_str()) + "+"); }
 };
 
 ControllerMade MakeNamed(const char*) { return {new NamedController(), false}; }
@@ -260,6 +263,16 @@ TEST_F(SceneManagerTest, EventSceneQueuesTheCurrentScenesEvents) {
     EXPECT_STREQ(loop_.GetQueuedCommand(0)->arg1.c_str(), "after");
     EXPECT_STREQ(loop_.GetQueuedCommand(1)->arg1.c_str(), "hall_events");
     loop_.Clear();
+}
+
+TEST_F(SceneManagerTest, DeviceLossAndResetReachEveryOpenSceneBottomFirst) {
+    manager_->OpenScene("node1_hall", "");
+    manager_->OpenScene("ui_ok", "");
+    manager_->CloseScene();
+    g_drawLog.clear();
+    AppDeviceLost();
+    AppDeviceReset();
+    EXPECT_EQ(g_drawLog, (Log{"node1_hall-", "ui_ok-", "node1_hall+", "ui_ok+"}));
 }
 
 TEST_F(SceneManagerTest, ConditionsSeeTheCurrentSceneAndItsController) {
