@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/objects/game_object.h"
+#include "platform/device_testing.h"
 #include "shell/app_loop.h"
 #include "tests/commands/command_fixture.h"
 
@@ -29,7 +30,13 @@ TEST_F(CommandTable, ChapterStateCommandsChangeTheTablesAndTheSave) {
         {"tab 1", {}, 1},
         {"node set 2", {"saved item map: 1 -> 0", "saved node: 1 -> 2", "saved tag t: 3 -> 0"}, 1},
         {"node set 21", {}, 1},
-        {"node 0", {"saved node: 1 -> 0"}, 1, [] { g_pGameState->profiles[0].node = 0; }},
+        {"node 25", {}, 1},  // a chapter past the last would make the save unreadable
+        {"node -3", {}, 1},
+        // A profile without a chapter begins chapter 1 with its "start" event.
+        {"node", {"saved node: 0 -> 1", "saved tag s: 0 -> 7", "tag s: 0 -> 7"}, 2, [] {
+             g_pGameState->profiles[0].node = 0;
+             g_pGameState->WriteSlot();
+         }},
         {"reset", {"saved item map: 1 -> 0", "saved node: 1 -> 0", "saved tag t: 3 -> 0"}, 1},
     });
 }
@@ -87,6 +94,26 @@ TEST_F(CommandTable, QuitClosesTheWindowAndEndsTheLoop) {
     EXPECT_EQ(g_hWnd, nullptr);
     EXPECT_FALSE(g_appRunning);
     EXPECT_EQ(GetNodeTag("t"), 3);
+}
+
+TEST(GammaCommand, AppliesTheOptionsGammaToAFullScreen) {
+    platform::SetGammaCapForTests(true);
+    {
+        testing_support::GameHarness game;
+        game.WriteDefaultInterfaceTexts(kTitle);
+        const uint8_t fullScreen[16] = {0, 7, 7, 1, 5, 1};
+        game.WriteOptions(kTitle, fullScreen);
+        ASSERT_TRUE(game.Start());
+        for (int i = 0; i < 100 && g_pEventLoop->IsBusy(); ++i) game.Frame(kFrameMs);
+        g_pGameState->options.gamma = 8;
+        g_pEventLoop->RunScript("gamma", nullptr);
+        game.Frame(kFrameMs);
+        EXPECT_FALSE(g_pEventLoop->IsBusy());
+        std::optional<platform::D3DGAMMARAMP> ramp = platform::GetAppliedGammaRamp();
+        ASSERT_TRUE(ramp.has_value());
+        EXPECT_EQ(ramp->red[1], 8 * 32 + 97);
+    }
+    platform::ResetDeviceTestHooks();
 }
 
 }  // namespace

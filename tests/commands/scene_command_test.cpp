@@ -181,5 +181,103 @@ TEST_F(SceneCommands, SceneCommandsChangeTheStack) {
     });
 }
 
+TEST_F(SceneCommands, OverlongArgumentsFindNothingAndChangeNothing) {
+    const std::string name(250, 'd');  // the command is cut at 255 characters
+    const Lines none;
+    const Lines chime{"sound sounds\\hint.ogg: none -> ch0 once"};
+    const std::pair<std::string, Lines> rows[] = {
+        {"sounda " + name, none}, {"sound x " + name, none}, {"stop " + name, none},
+        {"hide " + name, none}, {"show " + name, none}, {"fade out " + name, none},
+        {"zoom in " + name, none}, {"hint door " + name, chime}, {"take " + name, none},
+        {"use " + name, none}, {"tag " + name + " 4", none}, {"tutorial " + name, none},
+        {"scene open " + name, none}, {"scene change hall_" + name, none},
+        {"action " + name, none}, {"play " + name, none}, {"pause " + name, none},
+        {"conv " + name + " 2", none},
+    };
+    for (const auto& [script, changes] : rows) {
+        EnterHall();
+        StateMap before = State();
+        g_pEventLoop->RunScript(script.c_str(), nullptr);
+        EXPECT_EQ(FramesUntilIdle(8), 1) << script.substr(0, 20);
+        EXPECT_EQ(Changes(before, State()), changes) << script.substr(0, 20);
+    }
+}
+
+TEST_F(SceneCommands, VideoAndAnimationObjectsAreFoundByName) {
+    EnterHall();
+    // The factory does not build these classes yet: the objects join the hall by hand.
+    auto add = [](const char* name, uint32_t classId) {
+        auto object = std::make_unique<CGameObject>();
+        object->m_name = name;
+        object->m_classId = classId;
+        CGameObject* raw = object.get();
+        g_pCurrentScene->m_objects->m_objects.push_back(std::move(object));
+        return raw;
+    };
+    CGameObject* clip = add("scenes\\hall\\candle_clip", CLASS_BINK);
+    CGameObject* bird = add("scenes\\hall\\bird", CLASS_ANIM);
+    auto name = [&](CGameObject* object) {
+        return std::string(object == clip ? "clip" : object == bird ? "bird" : "other");
+    };
+    g_commandLinks.pauseVideo = [&](CGameObject* o) { calls_.push_back("pause " + name(o)); };
+    g_commandLinks.resumeVideo = [&](CGameObject* o) { calls_.push_back("resume " + name(o)); };
+    g_commandLinks.startAnimation = [&](CGameObject* o, CEventLoop* waiter) {
+        calls_.push_back("animate " + name(o) + (waiter == g_pEventLoop ? " engine" : " none"));
+        return true;
+    };
+    struct VideoRow {
+        const char* script;
+        Lines calls;
+        int frames;
+    } rows[] = {
+        {"pause candle", {"pause clip"}, 1},
+        {"resume CANDLE", {"resume clip"}, 1},
+        {"pause door", {}, 1},  // not a video sprite
+        {"pause bird", {}, 1},
+        {"play bird", {"animate bird engine"}, -1},
+        {"playa bird", {"animate bird engine"}, 1},
+        {"play candle", {}, 1},  // not an animation
+        {"play door", {}, 1},
+    };
+    for (const VideoRow& row : rows) {
+        g_pEventLoop->Clear();
+        calls_.clear();
+        EXPECT_EQ(Run(row.script, 8), row.frames) << row.script;
+        EXPECT_EQ(calls_, row.calls) << row.script;
+    }
+}
+
+// A movie that reports its end after a number of updates.
+class CountdownMovie : public SceneMovie {
+public:
+    CountdownMovie(Lines* calls, int updates) : m_calls(calls), m_updates(updates) {}
+    void Play(const char* file, bool loop) override {
+        m_calls->push_back(std::string("play ") + file + (loop ? " looping" : ""));
+    }
+    bool Update(float) override { return --m_updates <= 0; }
+    void Draw() override {}
+    void OnDeviceLost() override {}
+    void OnDeviceReset() override {}
+
+private:
+    Lines* m_calls;
+    int m_updates;
+};
+
+TEST_F(SceneCommands, AMovieReplacesTheScenesAndItsEndEndsTheWait) {
+    EnterHall();
+    g_sceneLinks.createMovie = [this] { return std::make_unique<CountdownMovie>(&calls_, 3); };
+    g_pEventLoop->RunScript("movie intro, waitfor movie, tag t 5", nullptr);
+    EXPECT_EQ(Trace(4), (Lines{"waitfor", "waitfor", "waitfor", "-"}));
+    EXPECT_EQ(calls_, (Lines{"play intro"}));
+    EXPECT_EQ(SceneName(g_pCurrentScene), "emptymoviescene");
+    EXPECT_EQ(Trace(1), (Lines{"-"}));
+    EXPECT_EQ(GetNodeTag("t"), 5);
+
+    // A finished movie keeps reporting its end: a later wait ends with the scene's next report.
+    EXPECT_EQ(Run("waitfor movie"), 2);
+    g_sceneLinks.createMovie = nullptr;
+}
+
 }  // namespace
 }  // namespace commands_test
