@@ -315,12 +315,13 @@ TEST_F(EventLoopTest, AFadeStartedByACompletionStillEndsInASave) {
 }
 
 TEST_F(EventLoopTest, TheThisObjectFollowsTheLatestScript) {
-    loop_->RunScript("hide this", Object(0));
+    // "mark" is no command word: it completes at once and never touches the stand-in objects.
+    loop_->RunScript("mark this", Object(0));
     EXPECT_EQ(loop_->GetThisObject(), Object(0));
     loop_->Update(0.25f);
     EXPECT_EQ(loop_->GetThisObject(), Object(0)) << "an ordinary command keeps it";
 
-    loop_->RunScript("hide this, event open_box", Object(1));
+    loop_->RunScript("mark this, event open_box", Object(1));
     EXPECT_EQ(loop_->GetThisObject(), nullptr) << "the expansion runs with no object";
     loop_->RunScript("", Object(2));
     EXPECT_EQ(loop_->GetThisObject(), Object(2)) << "set even by an empty script";
@@ -331,7 +332,7 @@ TEST_F(EventLoopTest, TheThisObjectFollowsTheLatestScript) {
     loop_->Update(0.25f);
     EXPECT_EQ(loop_->GetThisObject(), nullptr) << "a completed scene command forgets it";
 
-    loop_->RunScript("show x", Object(0));
+    loop_->RunScript("mark x", Object(0));
     loop_->ForgetObject(Object(1));
     EXPECT_EQ(loop_->GetThisObject(), Object(0));
     loop_->ForgetObject(Object(0));
