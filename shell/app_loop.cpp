@@ -3,6 +3,7 @@
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/d3d.h"
@@ -102,6 +103,7 @@ void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
     // Scene manager, conversation player, tutorial, event loop, interface and video manager
     // come first, in that order, as each is built.
+    if (g_pSceneManager) g_pSceneManager->Update(frameSeconds);
     if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pInterface) g_pInterface->Update(frameSeconds);
     if (g_pSoundManager) g_pSoundManager->Update();
@@ -113,6 +115,7 @@ void AppRender() {
     g_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x01000000, 1.0f, 0);
     if (g_pd3dDevice->BeginScene() != D3D_OK) return;
     // Scene manager, then interface, as each is built.
+    if (g_pSceneManager) g_pSceneManager->Draw();
     if (g_pInterface) g_pInterface->Draw();
     g_pd3dDevice->EndScene();
 }

@@ -8,6 +8,7 @@
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app_loop.h"
@@ -89,6 +90,7 @@ bool AppStartUp() {
     // Engine singletons, in this order: in-game bar, interface, scene manager, conversation
     // player, tutorial, event loop, video manager; each joins here as it is built.
     new CInterface();
+    new CSceneManager();
     new CEventLoop();
     new CSoundManager();
     g_pSoundManager->Init();
@@ -116,6 +118,8 @@ void AppShutDown() {
     g_pGameState = nullptr;
     delete g_pInterface;
     g_pInterface = nullptr;
+    delete g_pSceneManager;
+    g_pSceneManager = nullptr;
     delete g_pSoundManager;
     g_pSoundManager = nullptr;
 

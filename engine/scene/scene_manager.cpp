@@ -27,8 +27,14 @@ bool SceneFileExists(const char* name, char* path, size_t pathSize) {
 
 CSceneManager::CSceneManager() {
     g_pSceneManager = this;
-    g_shellLinks.hasInterfaceScene = [this] { return GetInterfaceScene() != nullptr; };
-    g_shellLinks.currentSceneIsMaze = [] {
+    m_previousHasInterfaceScene = g_shellLinks.hasInterfaceScene;
+    m_previousSceneIsMaze = g_shellLinks.currentSceneIsMaze;
+    g_shellLinks.hasInterfaceScene = [this] {
+        return (m_previousHasInterfaceScene && m_previousHasInterfaceScene()) ||
+               GetInterfaceScene() != nullptr;
+    };
+    g_shellLinks.currentSceneIsMaze = [this] {
+        if (m_previousSceneIsMaze && m_previousSceneIsMaze()) return true;
         return g_pCurrentScene && g_pCurrentScene->m_controller &&
                StrStrNoCase(g_pCurrentScene->m_sceneName.c_str(), "marsh_bridge_game");
     };
@@ -49,8 +55,8 @@ CSceneManager::~CSceneManager() {
     m_scenes.clear();
     SetScriptCommand("scene", nullptr);
     SetScriptCommand("event", nullptr);
-    g_shellLinks.hasInterfaceScene = nullptr;
-    g_shellLinks.currentSceneIsMaze = nullptr;
+    g_shellLinks.hasInterfaceScene = m_previousHasInterfaceScene;
+    g_shellLinks.currentSceneIsMaze = m_previousSceneIsMaze;
     g_conditionLinks.currentSceneName = nullptr;
     g_conditionLinks.testAction = nullptr;
     if (g_pSceneManager == this) g_pSceneManager = nullptr;

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,9 +24,10 @@ inline constexpr size_t kSceneNameLength = 31;
 
 class CSceneManager {
 public:
-    // Becomes g_pSceneManager and sets the shell's links to the scenes.
+    // Becomes g_pSceneManager and sets the shell's and the conditions' links to the scenes; a
+    // shell link set before (a test observing the shell) still answers, or-ed with the scenes.
     CSceneManager();
-    // Deletes every scene, first to last; no current scene; the links are cleared.
+    // Deletes every scene, first to last; no current scene; the links are put back.
     virtual ~CSceneManager();
     CSceneManager(const CSceneManager&) = delete;
     CSceneManager& operator=(const CSceneManager&) = delete;
@@ -63,4 +65,6 @@ private:
     void StartMovieScene(const char* argument);
 
     std::vector<std::unique_ptr<CScene>> m_scenes;  // bottom first
+    std::function<bool()> m_previousHasInterfaceScene;
+    std::function<bool()> m_previousSceneIsMaze;
 };
