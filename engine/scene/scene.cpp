@@ -4,6 +4,7 @@
 
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
+#include "engine/objects/obj_hotspot.h"
 #include "engine/scene/controller_factory.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
@@ -20,10 +21,10 @@ constexpr size_t kControllerWordLength = 31;
 
 bool ScreenFadeRunning() { return g_pInterface && !g_pInterface->IsFadeIdle(); }
 
-// The name a hot spot shows on mouse-over; none until hot spots carry one.
+// The name of the object a hot spot shows on mouse-over, or none.
 const char* HotSpotMouseOverName(CGameObject* object) {
-    (void)object;
-    return nullptr;
+    auto* spot = object->m_classId == CLASS_HOTSPOT ? dynamic_cast<CObjHotSpot*>(object) : nullptr;
+    return spot ? spot->m_mouseOverObject.get() : nullptr;
 }
 
 const ConditionalEntry* FirstTrue(const std::vector<ConditionalEntry>& list) {
@@ -157,7 +158,8 @@ void CScene::RefreshObjects() {
             object->Refresh();
             if (chosen || object->m_classId != CLASS_HOTSPOT || !object->IsVisible()) continue;
             const char* mouseOver = HotSpotMouseOverName(object.get());
-            if (mouseOver && CompareNoCase(mouseOver, "particles") == 0) chosen = object.get();
+            if (mouseOver && CompareNoCase(mouseOver, kParticlesMouseOver) == 0)
+                chosen = object.get();
         }
     }
     if (!m_particles) return;

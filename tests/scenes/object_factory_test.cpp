@@ -18,13 +18,12 @@ TEST(ObjectFactoryTest, MakesSpritesAndRefusesTheObjectAfterTheThousandth) {
     EXPECT_EQ(factory.Objects().front()->m_classId, CLASS_SPRITE);
 }
 
-TEST(ObjectFactoryTest, IdsOfNoClassAndClassesNotBuiltMakeNothing) {
+TEST(ObjectFactoryTest, IdsOfNoClassMakeNothing) {
     CObjectFactory factory;
     // "2DOB" read from bytes in reading order, and a chunk tag.
     const uint32_t readingOrder = uint32_t('2') | uint32_t('D') << 8 | uint32_t('O') << 16 |
                                   uint32_t('B') << 24;
-    for (uint32_t id : {readingOrder, MakeTag("SCEN"), 0u, uint32_t(CLASS_ANIM),
-                        uint32_t(CLASS_PARTICLES)})
+    for (uint32_t id : {readingOrder, MakeTag("SCEN"), MakeTag("SPRT"), 0u})
         EXPECT_EQ(factory.CreateObject(id), nullptr) << std::hex << id;
     EXPECT_EQ(factory.Count(), 0u);
     EXPECT_FALSE(CObjectFactory::IsObjectClass(readingOrder));

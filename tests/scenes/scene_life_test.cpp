@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/game/interface.h"
+#include "engine/objects/obj_hotspot.h"
 #include "engine/scene/controller_factory.h"
 #include "shell/d3d.h"
 #include "shell/sound_manager.h"
@@ -378,6 +379,42 @@ TEST_F(SceneTest, SceneEventsRunTheFirstTrueEntryWithNoObject) {
     EXPECT_STREQ(loop_.GetQueuedCommand(1)->arg1.c_str(), "second");
     EXPECT_EQ(loop_.GetThisObject(), nullptr);
     loop_.Clear();
+}
+
+TEST_F(SceneTest, TheSparksCoverTheFirstVisibleParticlesHotSpot) {
+    CScene scene;
+    auto spot = [&](platform::RECT rect, std::vector<PolygonPoint> polygon) {
+        auto made = std::make_unique<CObjHotSpot>();
+        made->m_mouseOverObject = MakeOwnedText("Particles");
+        made->m_hitRect = rect;
+        made->m_polygon = std::move(polygon);
+        return AddObject(scene, std::move(made));
+    };
+    CObjHotSpot* plain = spot({0, 0, 50, 50}, {});
+    plain->m_mouseOverObject = MakeOwnedText("lamp");
+    CObjHotSpot* boxed = spot({100, 200, 300, 260}, {});
+    CObjHotSpot* outlined = spot({}, {{10, 10}, {50, 10}, {50, 90}});
+    CBoxEmitter* sparks = scene.m_particles;
+
+    scene.RefreshObjects();
+    EXPECT_TRUE(sparks->m_continuous);
+    EXPECT_EQ(sparks->m_position.x, 200.0f - 512.0f);
+    EXPECT_EQ(sparks->m_position.y, 384.0f - 230.0f);
+    EXPECT_EQ(sparks->m_halfWidth, 100.0f);
+    EXPECT_EQ(sparks->m_halfHeight, 30.0f);
+
+    // When the chosen hot spot hides, the sparks move to the next one, fitted to its outline.
+    boxed->m_visibleCondition = MakeOwnedText("node 9");
+    scene.RefreshObjects();
+    EXPECT_TRUE(sparks->m_continuous);
+    EXPECT_EQ(sparks->m_position.x, 30.0f - 512.0f);
+    EXPECT_EQ(sparks->m_position.y, 384.0f - 50.0f);
+    EXPECT_EQ(sparks->m_halfHeight, 40.0f);
+
+    outlined->m_visibleCondition = MakeOwnedText("node 9");
+    scene.RefreshObjects();
+    EXPECT_FALSE(sparks->m_continuous);
+    EXPECT_TRUE(plain->IsVisible());
 }
 
 TEST_F(SceneDeviceTest, ABoardClipNeverOutlivesTheScenesOwnDrawing) {
