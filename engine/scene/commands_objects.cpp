@@ -79,8 +79,8 @@ bool StartZoom(CEventLoop& loop, const ScriptCommand& command, bool waits) {
 
 // True when the animation will report "play" to the engine.
 bool StartAnimation(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* object = command.arg1.empty() ? loop.GetThisObject()
-                                               : FindCommandObject(command.arg1.c_str(), 0);
+    CGameObject* object =
+        command.arg1.empty() ? loop.GetThisObject() : FindCommandObject(command.arg1.c_str(), 0);
     if (!object || object->m_classId != CLASS_ANIM || !g_commandLinks.startAnimation) return false;
     return g_commandLinks.startAnimation(object, &loop);
 }
@@ -98,15 +98,17 @@ CGameObject* FindCommandObject(const char* name, int index) {
 }
 
 void StartHideCommand(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* object = IsCommandWord(command.arg1.c_str(), "this")
-                              ? loop.GetThisObject()
-                              : FindCommandObject(command.arg1.c_str(), CommandIndex(command.arg2.c_str()));
+    CGameObject* object =
+        IsCommandWord(command.arg1.c_str(), "this")
+            ? loop.GetThisObject()
+            : FindCommandObject(command.arg1.c_str(), CommandIndex(command.arg2.c_str()));
     if (object) object->Hide();
     loop.EventDone("hide", nullptr);
 }
 
 void StartShowCommand(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* object = FindCommandObject(command.arg1.c_str(), CommandIndex(command.arg2.c_str()));
+    CGameObject* object =
+        FindCommandObject(command.arg1.c_str(), CommandIndex(command.arg2.c_str()));
     if (object) object->Show();
     loop.EventDone("show", nullptr);
 }

@@ -20,7 +20,8 @@ void StartActionCommand(CEventLoop& loop, const ScriptCommand& command) {
     // Copied first: a controller may run or clear scripts from inside its action.
     FixedText<256> word = command.arg1;
     FixedText<64> argument = command.arg2;
-    if (CPuzzle* controller = CurrentController()) controller->OnAction(word.c_str(), argument.c_str());
+    if (CPuzzle* controller = CurrentController())
+        controller->OnAction(word.c_str(), argument.c_str());
     loop.EventDone("action", nullptr);
 }
 
@@ -40,7 +41,8 @@ void StartHintCommand(CEventLoop& loop, const ScriptCommand& command) {
             return;
         }
         if (CPuzzle* controller = CurrentController()) target = controller->GetHintTarget();
-        if (g_pSoundManager) g_pSoundManager->PlaySound("sounds\\hint.ogg", SOUND_EFFECTS, false, false, false);
+        if (g_pSoundManager)
+            g_pSoundManager->PlaySound("sounds\\hint.ogg", SOUND_EFFECTS, false, false, false);
     } else {
         target = FindCommandObject(command.arg1.c_str(), 0);
     }

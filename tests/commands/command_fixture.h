@@ -52,29 +52,20 @@ protected:
         // The start-up script runs to its end before the test's own scripts.
         for (int i = 0; i < 100 && g_pEventLoop->IsBusy(); ++i) ASSERT_TRUE(game_.Frame(kFrameMs));
         ASSERT_FALSE(g_pEventLoop->IsBusy());
-        // Until start-up makes them, the fixture makes the interface and the scene manager and
-        // updates them around each frame in the frame's own order.
-        if (!g_pInterface) ownInterface_ = std::make_unique<CInterface>();
-        if (!g_pSceneManager) ownScenes_ = std::make_unique<CSceneManager>();
+        ASSERT_NE(g_pInterface, nullptr);
+        ASSERT_NE(g_pSceneManager, nullptr);
         g_pGameState->options.profile = 0;
         ResetChapter();
     }
 
     void TearDown() override {
         g_commandLinks = {};
+        g_barMeterHooks = {};
         g_pEventLoop->Clear();
-        ownScenes_.reset();
-        ownInterface_.reset();
     }
 
     // One frame of the game; false when the loop has ended.
-    bool Frame() {
-        const float seconds = kFrameMs * 0.001f;
-        if (ownScenes_) ownScenes_->Update(seconds);
-        bool ran = game_.Frame(kFrameMs);
-        if (ran && ownInterface_) ownInterface_->Update(seconds);
-        return ran;
-    }
+    bool Frame() { return game_.Frame(kFrameMs); }
 
     // Every scene closed and the hall opened alone as it is when the player walks in; the
     // screen clear.
@@ -95,6 +86,7 @@ protected:
     // and the profile saved so that State() starts from it.
     void ResetChapter() {
         g_commandLinks = {};
+        g_barMeterHooks = {};
         runObject_ = nullptr;
         g_pEventLoop->Clear();
         g_pEventLoop->SetThisObject(nullptr);
@@ -111,8 +103,9 @@ protected:
         ASSERT_TRUE(g_pGameState->WriteSlot());
     }
 
-    // Runs the script with runObject_ as its object (none unless a test says); frames until the engine is idle, or -1 while it is still
-    // busy after the limit.
+    // Runs the script with runObject_ as its object (none unless the test says); the frames
+    // until the engine is idle, -1 while it is still busy after the limit, -2 when the game
+    // loop ended.
     int Run(const char* script, int limit = 40) {
         g_pEventLoop->RunScript(script, runObject_);
         return FramesUntilIdle(limit);
@@ -140,28 +133,27 @@ protected:
         g_pSoundManager->RenderLoopback(samples.data(), static_cast<int>(samples.size() / 2));
     }
 
-    // A left click through the window procedure. Until the interface takes the clicks, the
-    // harness receives them, and the click is offered to the engine here as the interface would.
+    // A left click through the window procedure; the interface offers it to the engine.
     void Click(float x, float y) {
         game_.MoveMouse(x, y);
-        size_t recorded = game_.Clicks().size();
         game_.Send(platform::WM_LBUTTONDOWN);
-        if (game_.Clicks().size() > recorded)
-            g_pEventLoop->OnClick(static_cast<int16_t>(x), static_cast<int16_t>(y));
     }
 
     StateMap State() const {
         StateMap state;
-        for (const auto& tag : g_nodeTags) state["tag " + std::string(tag->name)] = std::to_string(tag->value);
+        for (const auto& tag : g_nodeTags)
+            state["tag " + std::string(tag->name)] = std::to_string(tag->value);
         for (const auto& item : g_inventoryItems)
             state["item " + std::string(item->name)] = std::to_string(item->state);
         PlayerProfile saved;
         std::string bytes;
-        if (platform::ReadWholeFile(g_pGameState->SlotPath(0), &bytes) && bytes.size() == kProfileFileSize &&
+        if (platform::ReadWholeFile(g_pGameState->SlotPath(0), &bytes) &&
+            bytes.size() == kProfileFileSize &&
             DecodeProfile(reinterpret_cast<const uint8_t*>(bytes.data()), &saved)) {
             state["saved node"] = std::to_string(saved.node);
             for (const auto& tag : g_nodeTags)
-                state["saved tag " + std::string(tag->name)] = std::to_string(saved.tagValues[tag->row]);
+                state["saved tag " + std::string(tag->name)] =
+                    std::to_string(saved.tagValues[tag->row]);
             for (const auto& item : g_inventoryItems) {
                 bool book = std::string(item->name).rfind("book_", 0) == 0;
                 uint8_t value = book ? saved.bookStates[item->row] : saved.itemStates[item->row];
@@ -173,9 +165,16 @@ protected:
             std::string key = "sound " + std::string(sound->GetName());
             while (state.count(key)) key += "+";
             state[key] = "ch" + std::to_string(sound->GetChannel()) +
-                         (sound->IsLooping() ? " loop" : " once") + (sound->IsPaused() ? " paused" : "");
+                         (sound->IsLooping() ? " loop" : " once") +
+                         (sound->IsPaused() ? " paused" : "");
         }
         state["window"] = g_hWnd ? "open" : "closed";
+        if (g_barMeterHooks.get) {
+            float hint = 0.0f, skip = 0.0f;
+            g_barMeterHooks.get(&hint, &skip);
+            state["meters"] = "hint " + std::to_string(static_cast<int>(hint)) + " skip " +
+                              std::to_string(static_cast<int>(skip));
+        }
         if (g_pInterface) {
             state["screen"] = "mode " + std::to_string(g_pInterface->m_fadeMode) + " alpha " +
                               std::to_string(static_cast<int>(g_pInterface->m_fadeAlpha));
@@ -215,9 +214,12 @@ protected:
     static std::string ObjectState(const CGameObject& object) {
         std::string text = object.m_visible ? "shown" : "hidden";
         if (object.m_alpha != 255) text += " alpha " + std::to_string(object.m_alpha);
-        if (object.m_fadeState != FADE_NONE) text += object.m_fadeState == FADE_IN ? " fading in" : " fading out";
-        if (object.m_zoomState != ZOOM_NONE) text += object.m_zoomState == ZOOM_IN ? " zooming in" : " zooming out";
-        if (object.m_scale.x != 1.0f) text += " scale " + std::to_string(object.m_scale.x).substr(0, 5);
+        if (object.m_fadeState != FADE_NONE)
+            text += object.m_fadeState == FADE_IN ? " fading in" : " fading out";
+        if (object.m_zoomState != ZOOM_NONE)
+            text += object.m_zoomState == ZOOM_IN ? " zooming in" : " zooming out";
+        if (object.m_scale.x != 1.0f)
+            text += " scale " + std::to_string(object.m_scale.x).substr(0, 5);
         bool moving = object.m_fadeState != FADE_NONE || object.m_zoomState != ZOOM_NONE;
         if (moving && object.m_waiter) text += " for the engine";
         return text;
@@ -265,8 +267,6 @@ protected:
     CGameObject* runObject_ = nullptr;
 
     testing_support::GameHarness game_;
-    std::unique_ptr<CInterface> ownInterface_;
-    std::unique_ptr<CSceneManager> ownScenes_;
 
 private:
     void WriteContent() {
@@ -282,7 +282,8 @@ private:
                                .Event("start", "tag s 7")
                                .Event("open_box", "tag s 2, sounda door")
                                .Text();
-        std::string books = ChapterTableWriter().Section("inventory").Item("book_diary", "Diary").Text();
+        std::string books =
+            ChapterTableWriter().Section("inventory").Item("book_diary", "Diary").Text();
         std::string interfaceTexts = "key\ttext\tcorrection\r\ntitle\t" + std::string(kTitle) +
                                      "\r\npause1\tPaused\r\npause2\tClick to continue\r\n";
         content::ArchiveBuilder text;

@@ -15,24 +15,25 @@ protected:
     // is shown, an animation or a take runs, a clip plays.
     void InstallLinks(bool answer) {
         auto record = [this](std::string call) { calls_.push_back(std::move(call)); };
-        g_commandLinks.startConversation = [this, answer, record](const char* id, int line) {
+        g_commandLinks.startConversation = [answer, record](const char* id, int line) {
             record("conv " + std::string(id) + " " + std::to_string(line));
             return answer;
         };
-        g_commandLinks.showTutorial = [this, answer, record](const char* key) {
+        g_commandLinks.showTutorial = [answer, record](const char* key) {
             record("tutorial " + std::string(key));
             return answer;
         };
-        g_commandLinks.takeItem = [this, answer, record](const char* item, CEventLoop* waiter, bool show, int16_t x,
-                                      int16_t y) {
+        g_commandLinks.takeItem = [answer, record](const char* item, CEventLoop* waiter, bool show,
+                                                   int16_t x, int16_t y) {
             record("take " + std::string(item) + (waiter == g_pEventLoop ? " engine" : " none") +
                    (show ? " show " : " noshow ") + std::to_string(x) + "," + std::to_string(y));
             return answer;
         };
-        g_commandLinks.useItem = [this, answer, record](const char* item) { record("use " + std::string(item)); };
-        g_commandLinks.dropHeldItem = [this, answer, record] { record("drop"); };
-        g_commandLinks.showTab = [this, answer, record](int tab) { record("tab " + std::to_string(tab)); };
-        g_commandLinks.startAnimation = [this, answer, record](CGameObject* object, CEventLoop* waiter) {
+        g_commandLinks.useItem = [record](const char* item) { record("use " + std::string(item)); };
+        g_commandLinks.dropHeldItem = [record] { record("drop"); };
+        g_commandLinks.showTab = [record](int tab) { record("tab " + std::to_string(tab)); };
+        g_commandLinks.startAnimation = [this, answer, record](CGameObject* object,
+                                                               CEventLoop* waiter) {
             record(std::string("animate ") + (object == &anim_ ? "anim" : "other") +
                    (waiter == g_pEventLoop ? " engine" : " none"));
             return answer;
@@ -182,8 +183,8 @@ TEST_F(CommandSignals, ClickWaitsEndTheFrameAfterAClick) {
 }
 
 TEST_F(CommandSignals, TheQueueBehindAWaitingCommandStartsInOrder) {
-    g_pEventLoop->RunScript("tag t 1, wait 0.5, waitfor take, tag t 2, sound door, tag t 3, take key",
-                            nullptr);
+    g_pEventLoop->RunScript(
+        "tag t 1, wait 0.5, waitfor take, tag t 2, sound door, tag t 3, take key", nullptr);
     // "waitfor" starts in the frame the wait ends, and ends at once.
     EXPECT_EQ(Trace(6), (Lines{"-", "wait", "wait", "-", "-", "sound"}));
     EXPECT_EQ(GetNodeTag("t"), 2);

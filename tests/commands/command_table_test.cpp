@@ -33,7 +33,10 @@ TEST_F(CommandTable, ChapterStateCommandsChangeTheTablesAndTheSave) {
         {"node 25", {}, 1},  // a chapter past the last would make the save unreadable
         {"node -3", {}, 1},
         // A profile without a chapter begins chapter 1 with its "start" event.
-        {"node", {"saved node: 0 -> 1", "saved tag s: 0 -> 7", "tag s: 0 -> 7"}, 2, [] {
+        {"node",
+         {"saved node: 0 -> 1", "saved tag s: 0 -> 7", "tag s: 0 -> 7"},
+         2,
+         [] {
              g_pGameState->profiles[0].node = 0;
              g_pGameState->WriteSlot();
          }},
@@ -42,8 +45,12 @@ TEST_F(CommandTable, ChapterStateCommandsChangeTheTablesAndTheSave) {
 }
 
 TEST_F(CommandTable, SoundCommandsStartAndStopSounds) {
-    auto doorPlaying = [] { g_pSoundManager->PlaySound("sounds\\door.ogg", 0, false, false, false); };
-    auto windLooping = [] { g_pSoundManager->PlaySound("sounds\\wind.ogg", 4, false, true, false); };
+    auto doorPlaying = [] {
+        g_pSoundManager->PlaySound("sounds\\door.ogg", 0, false, false, false);
+    };
+    auto windLooping = [] {
+        g_pSoundManager->PlaySound("sounds\\wind.ogg", 4, false, true, false);
+    };
     Check({
         {"sound door", {"sound sounds\\door.ogg: none -> ch0 once"}, -1},
         {"sounda door", {"sound sounds\\door.ogg: none -> ch0 once"}, 1},
@@ -77,7 +84,9 @@ TEST_F(CommandTable, WaitsAndWordsWithoutWork) {
         {"blink", {}, 1},
         {"event scene", {}, 1},
         {"event nothing", {}, 0},  // expanded to nothing when queued
-        {"event open_box", {"saved tag s: 0 -> 2", "sound sounds\\door.ogg: none -> ch0 once", "tag s: 0 -> 2"}, 2},
+        {"event open_box",
+         {"saved tag s: 0 -> 2", "sound sounds\\door.ogg: none -> ch0 once", "tag s: 0 -> 2"},
+         2},
         {"gamma", {}, 1},  // a window has no gamma of its own
         // Later components do nothing while they do not exist; their commands finish at once.
         {"conv 1a01", {}, 1},

@@ -51,6 +51,21 @@ protected:
     }
 
     CGameObject* Find(const char* name) { return g_pCurrentScene->FindObject(name, 0, 0); }
+
+    // The in-game bar's meters, as the bar would offer them; State() shows them.
+    static inline float s_hint = 0.0f, s_skip = 0.0f;
+    void InstallMeters() {
+        s_hint = 30.0f;
+        s_skip = 90.0f;
+        g_barMeterHooks.get = [](float* hint, float* skip) {
+            *hint = s_hint;
+            *skip = s_skip;
+        };
+        g_barMeterHooks.set = [](float hint, float skip) {
+            s_hint = hint;
+            s_skip = skip;
+        };
+    }
 };
 
 TEST_F(SceneCommands, ObjectCommandsActOnTheFoundObject) {
@@ -70,7 +85,9 @@ TEST_F(SceneCommands, ObjectCommandsActOnTheFoundObject) {
         {"show", {}, 1},
         // Chest is shown only while tag t is 5: the tag alone does not show it, an update does.
         {"tag t 5", {"saved tag t: 3 -> 5", "tag t: 3 -> 5"}, 1},
-        {"tag t 5, update", {"object hall_main chest.png: hidden -> shown", "saved tag t: 3 -> 5", "tag t: 3 -> 5"}, 2},
+        {"tag t 5, update",
+         {"object hall_main chest.png: hidden -> shown", "saved tag t: 3 -> 5", "tag t: 3 -> 5"},
+         2},
     });
 }
 
@@ -90,7 +107,18 @@ TEST_F(SceneCommands, FadesAndZoomsWaitForTheirObjects) {
         {"zoom in nothing", {}, 1},
         {"zoom in", {}, 1},
         {"zooma out lamp", {"object hall_main lamp_a.png: shown -> shown zooming out"}, 1},
-        {"zooma in lamp", {"object hall_main lamp_a.png: shown -> shown zooming in scale 0.001"}, 1},
+        {"zooma in lamp",
+         {"object hall_main lamp_a.png: shown -> shown zooming in scale 0.001"},
+         1},
+        // A fade or zoom that cannot advance does not keep the engine waiting.
+        {"fade out door",
+         {"object hall_main door.png: shown -> shown fading out"},
+         1,
+         [this] { Find("door")->m_fadeSpeed = 0.0f; }},
+        {"zoom in door",
+         {"object hall_main door.png: shown -> shown zooming in scale 0.001"},
+         1,
+         [this] { Find("door")->m_zoomSpeed = -1.0f; }},
     });
 }
 
@@ -124,14 +152,22 @@ TEST_F(SceneCommands, CommandsOfTheCurrentSceneAndItsController) {
         {"action open 3", {"calls: none -> action open 3"}, 1, [this] { GiveController(); }},
         {"win", {}, 1},
         {"skip", {"saved tag s: 4 -> 9", "tag s: 4 -> 9"}, 2},
-        {"skip", {"saved tag s: 4 -> 1", "saved tag t: 3 -> 9", "tag s: 4 -> 1"}, 2,
+        {"skip",
+         {"meters: hint 30 skip 90 -> hint 30 skip 0", "saved tag s: 4 -> 9", "tag s: 4 -> 9"},
+         2,
+         [this] { InstallMeters(); }},
+        {"skip",
+         {"saved tag s: 4 -> 1", "saved tag t: 3 -> 9", "tag s: 4 -> 1"},
+         2,
          [] { SetNodeTag("t", 9); }},
         {"event scene", {}, 2},  // tag s 4 again
         {"updatemusic", {}, 1},
         {"hint door", {"sound sounds\\hint.ogg: none -> ch0 once"}, 1},
         {"hint nothing", {}, 2},  // 'conv gen_nothing' follows and finishes without a player
         {"hint hog", {"sound sounds\\hint.ogg: none -> ch0 once"}, 2},
-        {"hint hog", {"calls: none -> hint target", "sound sounds\\hint.ogg: none -> ch0 once"}, 2,
+        {"hint hog",
+         {"calls: none -> hint target", "sound sounds\\hint.ogg: none -> ch0 once"},
+         2,
          [this] { GiveController(); }},
     });
 
@@ -168,15 +204,19 @@ TEST_F(SceneCommands, CommandsOfTheCurrentSceneAndItsController) {
 
 TEST_F(SceneCommands, SceneCommandsChangeTheStack) {
     CheckInHall({
-        {"scene open hall_closeup", {"current: hall_main -> hall_closeup",
-                                     "object hall_closeup closeup_back.png: none -> shown",
-                                     "scenes: hall_main -> hall_main hall_closeup"}, 3},
+        {"scene open hall_closeup",
+         {"current: hall_main -> hall_closeup",
+          "object hall_closeup closeup_back.png: none -> shown",
+          "scenes: hall_main -> hall_main hall_closeup"},
+         3},
         {"scene open missing", {}, 1},
         {"scene change missing", {}, 1},
         {"scene close", {}, 1},  // the only scene stays
         {"scene change last_location", {}, 3},
-        {"movie intro", {"current: hall_main -> emptymoviescene",
-                         "scenes: hall_main -> hall_main(closing) emptymoviescene"}, 1},
+        {"movie intro",
+         {"current: hall_main -> emptymoviescene",
+          "scenes: hall_main -> hall_main(closing) emptymoviescene"},
+         1},
         {"waitfor movie", {}, 1},  // no movie player
     });
 }
@@ -186,13 +226,15 @@ TEST_F(SceneCommands, OverlongArgumentsFindNothingAndChangeNothing) {
     const Lines none;
     const Lines chime{"sound sounds\\hint.ogg: none -> ch0 once"};
     const std::pair<std::string, Lines> rows[] = {
-        {"sounda " + name, none}, {"sound x " + name, none}, {"stop " + name, none},
-        {"hide " + name, none}, {"show " + name, none}, {"fade out " + name, none},
-        {"zoom in " + name, none}, {"hint door " + name, chime}, {"take " + name, none},
-        {"use " + name, none}, {"tag " + name + " 4", none}, {"tutorial " + name, none},
+        {"sounda " + name, none},     {"sound x " + name, none},
+        {"stop " + name, none},       {"hide " + name, none},
+        {"show " + name, none},       {"fade out " + name, none},
+        {"zoom in " + name, none},    {"hint door " + name, chime},
+        {"take " + name, none},       {"use " + name, none},
+        {"tag " + name + " 4", none}, {"tutorial " + name, none},
         {"scene open " + name, none}, {"scene change hall_" + name, none},
-        {"action " + name, none}, {"play " + name, none}, {"pause " + name, none},
-        {"conv " + name + " 2", none},
+        {"action " + name, none},     {"play " + name, none},
+        {"pause " + name, none},      {"conv " + name + " 2", none},
     };
     for (const auto& [script, changes] : rows) {
         EnterHall();
