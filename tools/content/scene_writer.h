@@ -31,7 +31,7 @@ public:
     SceneWriter& Events(const std::vector<RecordEntry>& entries);  // "EVNT"
     SceneWriter& Hints(const std::vector<RecordEntry>& entries);   // "HINT"
     SceneWriter& Skips(const std::vector<RecordEntry>& entries);   // "SKIP"
-    // Any tag and list, for lists of damaged counts write Raw bytes instead.
+    // A list under any tag; damaged counts and texts are written with Raw bytes.
     SceneWriter& List(std::string_view tag, const std::vector<RecordEntry>& entries);
     SceneWriter& Done();                                  // "DONE"
 
