@@ -381,6 +381,49 @@ TEST_F(SceneTest, SceneEventsRunTheFirstTrueEntryWithNoObject) {
     loop_.Clear();
 }
 
+Log g_movieLog;
+
+class FakeMovie : public SceneMovie {
+public:
+    void Play(const char* file, bool loop) override {
+        g_movieLog.push_back(std::string("play ") + file + (loop ? " loop" : ""));
+    }
+    bool Update(float) override { return ++m_updates >= 2; }
+    void Draw() override { g_movieLog.push_back("draw movie"); }
+    void OnDeviceLost() override {}
+    void OnDeviceReset() override {}
+    int m_updates = 0;
+};
+
+TEST_F(SceneTest, AMovieReportsItsEndEveryFrameAndTheMovieSceneDrawsNothingElse) {
+    g_movieLog.clear();
+    g_sceneLinks.createMovie = [] { return std::unique_ptr<SceneMovie>(new FakeMovie()); };
+    SetScriptCommand("waitfor", WaitOnly);
+    HookScene s({{"back", -5000.0f}});
+    s.scene.m_movieScene = 1;
+    g_pCurrentScene = &s.scene;
+    s.scene.PlayMovie("movies\\intro.ogg");
+    EXPECT_EQ(g_movieLog, (Log{"play movies\\intro.ogg"}));
+    loop_.QueueCommand("waitfor", "movie", nullptr, nullptr, nullptr);
+    loop_.SpawnNextEvent();
+    s.scene.Update(0.1f);
+    EXPECT_TRUE(loop_.IsBusy());
+    s.scene.Update(0.1f);
+    EXPECT_FALSE(loop_.IsBusy());
+    s.log.clear();
+    g_movieLog.clear();
+    s.scene.Draw();
+    EXPECT_EQ(g_movieLog, (Log{"draw movie"}));
+    EXPECT_TRUE(s.log.empty());
+    SetScriptCommand("waitfor", nullptr);
+    g_sceneLinks = {};
+
+    // Without a movie player nothing plays.
+    CScene plain;
+    plain.PlayMovie("movies\\intro.ogg");
+    EXPECT_EQ(plain.m_movie, nullptr);
+}
+
 TEST_F(SceneTest, TheSparksCoverTheFirstVisibleParticlesHotSpot) {
     CScene scene;
     auto spot = [&](platform::RECT rect, std::vector<PolygonPoint> polygon) {

@@ -265,6 +265,41 @@ TEST_F(SceneManagerTest, EventSceneQueuesTheCurrentScenesEvents) {
     loop_.Clear();
 }
 
+TEST_F(SceneManagerTest, AChangeLetsAClosingSceneFadeOnFromWhereItIs) {
+    manager_->OpenScene("node1_hall", "");
+    manager_->OpenScene("ui_ok", "");
+    Frames(3);
+    ASSERT_TRUE(manager_->CloseScene());
+    manager_->Update(0.1f);
+    CScene* ok = manager_->GetScene(1);
+    ASSERT_EQ(ok->GetAlpha(), 155);
+    ASSERT_TRUE(manager_->ChangeScene("node1_garden", ""));
+    EXPECT_EQ(ok->GetAlpha(), 155);
+    EXPECT_EQ(ok->m_notify, 0);
+    manager_->Update(0.16f);
+    EXPECT_TRUE(ok->IsClosed());
+}
+
+TEST_F(SceneManagerTest, TheBarConversationAndTutorialDrawOverTheInterfaceSceneOnly) {
+    g_sceneLinks.drawConversation = [] { g_drawLog.push_back("conversation"); };
+    g_sceneLinks.drawTutorial = [] { g_drawLog.push_back("tutorial"); };
+    g_sceneLinks.drawBar = [](CScene* scene) {
+        g_drawLog.push_back(std::string("bar over ") + scene->m_controllerLine.c_str());
+    };
+    manager_->OpenScene("node1_hall", "");
+    manager_->OpenScene("ui_ok", "");
+    g_drawLog.clear();
+    manager_->Draw();
+    EXPECT_EQ(g_drawLog, (Log{"conversation", "tutorial", "bar over node1_hall", "node1_hall",
+                              "ui_ok"}));
+    // Without the bar neither the conversation nor the tutorial is drawn by the scene.
+    g_sceneLinks.drawBar = nullptr;
+    g_drawLog.clear();
+    manager_->Draw();
+    EXPECT_EQ(g_drawLog, (Log{"node1_hall", "ui_ok"}));
+    g_sceneLinks = {};
+}
+
 TEST_F(SceneManagerTest, DeviceLossAndResetReachEveryOpenSceneBottomFirst) {
     manager_->OpenScene("node1_hall", "");
     manager_->OpenScene("ui_ok", "");
