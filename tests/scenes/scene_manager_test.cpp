@@ -276,8 +276,9 @@ TEST_F(SceneManagerTest, AChangeLetsAClosingSceneFadeOnFromWhereItIs) {
     ASSERT_TRUE(manager_->ChangeScene("node1_garden", ""));
     EXPECT_EQ(ok->GetAlpha(), 155);
     EXPECT_EQ(ok->m_notify, 0);
+    // It closes (and goes) before the scene below, whose fade-out began only now.
     manager_->Update(0.16f);
-    EXPECT_TRUE(ok->IsClosed());
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"node1_hall closing", "node1_garden"}));
 }
 
 TEST_F(SceneManagerTest, TheBarConversationAndTutorialDrawOverTheInterfaceSceneOnly) {
