@@ -112,6 +112,5 @@ private:
     void ReadAnimBlock(MemFile* file);
     void DeleteFrames();
     void SignalDone();
-    void PlayStartSound(bool restartFirst);
     bool Has(uint32_t flag) const { return (m_flags & flag) != 0; }
 };

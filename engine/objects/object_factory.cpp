@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "engine/objects/obj_anim.h"
+#include "engine/objects/obj_hotspot.h"
+#include "engine/objects/obj_item.h"
+#include "engine/objects/obj_path.h"
 #include "engine/objects/obj_sprite.h"
 #include "engine/objects/object_record.h"
 #include "engine/scene/event_loop.h"
@@ -39,11 +43,11 @@ struct ObjectClass {
 
 const ObjectClass kClasses[] = {
     {CLASS_SPRITE, Make<CObjSprite>, {&kSpriteBlock, nullptr}},
-    {CLASS_ANIM, nullptr, {&kSpriteBlock, &kAnimBlock}},
+    {CLASS_ANIM, Make<CObjAnim>, {&kSpriteBlock, &kAnimBlock}},
     {CLASS_BINK, nullptr, {&kSpriteBlock, &kVideoBlock}},
-    {CLASS_HOTSPOT, nullptr, {&kSpriteBlock, &kHotSpotBlock}},
-    {CLASS_ITEM, nullptr, {&kSpriteBlock, &kItemBlock}},
-    {CLASS_PATH, nullptr, {&kSpriteBlock, &kPathBlock}},
+    {CLASS_HOTSPOT, Make<CObjHotSpot>, {&kSpriteBlock, &kHotSpotBlock}},
+    {CLASS_ITEM, Make<CObjItem>, {&kSpriteBlock, &kItemBlock}},
+    {CLASS_PATH, Make<CObjPath>, {&kSpriteBlock, &kPathBlock}},
     {CLASS_PARTICLES, nullptr, {&kParticleBlock, nullptr}},
 };
 
