@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "engine/game/game_state.h"
+#include "platform/device_testing.h"
 #include "tests/interface/interface_fixture.h"
 
 using namespace interface_test;
@@ -114,6 +115,14 @@ TEST_F(Cursors, TheForwardPicturePulsesAndTheDefaultDoesNot) {
     EXPECT_EQ(Count(pixels, CursorColour(CURSOR_DEFAULT)), kCursorSize * kCursorSize)
         << "the default picture never pulses";
     EXPECT_EQ(Count(pixels, CursorColour(CURSOR_FORWARD)), 0);
+}
+
+TEST_F(Cursors, TheCursorsLetTheDeviceResetAndDrawAgainAfterIt) {
+    platform::LoseDeviceForTests();
+    for (int i = 0; i < 3 && (i == 0 || g_deviceLost); ++i) game.Frame();
+    EXPECT_FALSE(g_deviceLost) << "every cursor sprite and font let go of the device";
+    Hover(150, 150);
+    EXPECT_EQ(Count(Render(), CursorColour(CURSOR_FORWARD)), kCursorSize * kCursorSize);
 }
 
 TEST_F(Cursors, NoGameCursorWhenOffOutsideTheWindowOrWhileTheControllerCaptures) {
