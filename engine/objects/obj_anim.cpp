@@ -21,8 +21,8 @@ bool StartAnimationForScript(CGameObject* object, CEventLoop* waiter) {
     return animation && animation->StartForScript(waiter);
 }
 
-// The script commands reach animations through their link while any animation exists; a link
-// someone else set is left alone.
+// The script commands reach animations through their link while any animation exists; each new
+// animation fills it when it is empty, and a link someone else set is left alone.
 int g_animationCount = 0;
 using StartLink = bool (*)(CGameObject*, CEventLoop*);
 
@@ -36,8 +36,8 @@ bool LinkIsOurs() {
 CObjAnim::CObjAnim() {
     m_classId = CLASS_ANIM;
     Reset();
-    if (g_animationCount++ == 0 && !g_commandLinks.startAnimation)
-        g_commandLinks.startAnimation = &StartAnimationForScript;
+    ++g_animationCount;
+    if (!g_commandLinks.startAnimation) g_commandLinks.startAnimation = &StartAnimationForScript;
 }
 
 CObjAnim::~CObjAnim() {

@@ -205,6 +205,15 @@ TEST(AnimSequenceTest, AnimationsFillTheStartLinkWhileAnyExistAndLeaveOthersAlon
     }
     EXPECT_FALSE(g_commandLinks.startAnimation);
 
+    // A link emptied while animations exist is filled again by the next one made.
+    {
+        CObjAnim first;
+        g_commandLinks.startAnimation = nullptr;
+        CObjAnim second;
+        EXPECT_TRUE(g_commandLinks.startAnimation);
+    }
+    EXPECT_FALSE(g_commandLinks.startAnimation);
+
     int calls = 0;
     g_commandLinks.startAnimation = [&calls](CGameObject*, CEventLoop*) { return ++calls > 0; };
     {
