@@ -73,16 +73,18 @@ void CInterface::LinkComponents() {
     saved.shell = g_shellLinks;
     saved.fonts = g_pInterfaceFonts;
 
-    g_shellLinks.onLButtonDown = Chain<int, int>(
-        saved.shell.onLButtonDown, [this](int x, int y) { OnLButtonDown(Coordinate(x), Coordinate(y)); });
-    g_shellLinks.onLButtonUp = Chain<int, int>(
-        saved.shell.onLButtonUp, [this](int x, int y) { OnLButtonUp(Coordinate(x), Coordinate(y)); });
-    g_shellLinks.onRButtonDown = Chain<int, int>(
-        saved.shell.onRButtonDown, [this](int x, int y) { OnRButtonDown(Coordinate(x), Coordinate(y)); });
-    g_shellLinks.onRButtonUp = Chain<int, int>(
-        saved.shell.onRButtonUp, [this](int x, int y) { OnRButtonUp(Coordinate(x), Coordinate(y)); });
+    auto button = [this](void (CInterface::*handler)(int16_t, int16_t)) {
+        return [this, handler](int x, int y) { (this->*handler)(Coordinate(x), Coordinate(y)); };
+    };
+    g_shellLinks.onLButtonDown =
+        Chain<int, int>(saved.shell.onLButtonDown, button(&CInterface::OnLButtonDown));
+    g_shellLinks.onLButtonUp =
+        Chain<int, int>(saved.shell.onLButtonUp, button(&CInterface::OnLButtonUp));
+    g_shellLinks.onRButtonDown =
+        Chain<int, int>(saved.shell.onRButtonDown, button(&CInterface::OnRButtonDown));
+    g_shellLinks.onRButtonUp =
+        Chain<int, int>(saved.shell.onRButtonUp, button(&CInterface::OnRButtonUp));
     g_shellLinks.onChar = Chain<char>(saved.shell.onChar, [this](char c) { OnChar(c); });
-    g_shellLinks.holdScreenBlack = [this] { HoldScreenBlack(); };
 
     g_pInterfaceFonts = m_fonts.get();
 }
@@ -94,7 +96,6 @@ void CInterface::UnlinkComponents() {
     g_shellLinks.onRButtonDown = saved.shell.onRButtonDown;
     g_shellLinks.onRButtonUp = saved.shell.onRButtonUp;
     g_shellLinks.onChar = saved.shell.onChar;
-    g_shellLinks.holdScreenBlack = saved.shell.holdScreenBlack;
     if (g_pInterfaceFonts == m_fonts.get()) g_pInterfaceFonts = saved.fonts;
 }
 

@@ -35,7 +35,8 @@ bool CInterface::IsInputAllowed() {
     if (!scene || m_fadeMode != SCREEN_FADE_IDLE) return false;
     if (scene->m_fadingIn || scene->m_fadingOut) return false;
     if (!g_pEventLoop || !g_pEventLoop->IsBusy()) return true;
-    return g_pEventLoop->IsCurrent("tutorial", nullptr) && g_interfaceLinks.tutorialLetsClickThrough &&
+    return g_pEventLoop->IsCurrent("tutorial", nullptr) &&
+           g_interfaceLinks.tutorialLetsClickThrough &&
            g_interfaceLinks.tutorialLetsClickThrough();
 }
 

@@ -33,7 +33,9 @@ using Log = std::vector<std::string>;
 inline constexpr const char* kTitle = "Moorfen Test";
 // Cursor pictures: 16 by 16, each in its own colour, so a pixel names the picture drawn.
 inline constexpr int kCursorSize = 16;
-inline uint32_t CursorColour(int cursor) { return 0xFF000000u | uint32_t(0x10 + cursor * 0x18) << 16 | 0x40; }
+inline uint32_t CursorColour(int cursor) {
+    return 0xFF000000u | uint32_t(0x10 + cursor * 0x18) << 16 | 0x40;
+}
 
 // A scene object with a hit rectangle that says what reached it.
 class TestObject : public CGameObject {
@@ -84,7 +86,9 @@ struct FakeBar {
 
     void Install() {
         g_interfaceLinks.updateBar = [this](float, CScene*) { return strip && g_mouseY > 652; };
-        g_interfaceLinks.barLButtonDown = [this](int16_t, int16_t y, CScene*) { return strip && y > 652; };
+        g_interfaceLinks.barLButtonDown = [this](int16_t, int16_t y, CScene*) {
+            return strip && y > 652;
+        };
         g_interfaceLinks.itemHeld = [this] { return !held.empty(); };
         g_interfaceLinks.dropHeldItem = [this] {
             held.clear();
@@ -154,7 +158,8 @@ protected:
     }
 
     // A scene of its own as the current scene; the scene manager knows nothing of it.
-    CScene* MakeScene(const char* name = "test_room", int16_t depth = 0, bool showInterface = true) {
+    CScene* MakeScene(const char* name = "test_room", int16_t depth = 0,
+                      bool showInterface = true) {
         if (g_pCurrentScene == m_scene.get()) g_pCurrentScene = nullptr;
         m_scene = std::make_unique<CScene>();
         m_scene->m_sceneName = name;

@@ -31,7 +31,8 @@ protected:
             if (event) record.event = event;
             return record;
         };
-        ObjectRecord lever = sprite("scenes\\test\\lever.png", 300, 300, 0, "scene open test_closeup");
+        ObjectRecord lever =
+            sprite("scenes\\test\\lever.png", 300, 300, 0, "scene open test_closeup");
         lever.left = 300;
         lever.top = 300;
         lever.right = 350;
