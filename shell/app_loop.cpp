@@ -76,10 +76,6 @@ void ShellRunScript(const char* script) {
     if (g_shellLinks.runScript) g_shellLinks.runScript(script);
 }
 
-void ShellHoldScreenBlack() {
-    if (g_shellLinks.holdScreenBlack) g_shellLinks.holdScreenBlack();
-}
-
 void ResetShellState() {
     g_appRunning = true;
     g_appActive = false;

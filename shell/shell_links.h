@@ -8,7 +8,6 @@
 
 struct ShellLinks {
     std::function<void(const char* script)> runScript;
-    std::function<void()> holdScreenBlack;
     std::function<void(char c)> onChar;
     std::function<void(int x, int y)> onLButtonDown;
     std::function<void(int x, int y)> onLButtonUp;
@@ -22,4 +21,3 @@ struct ShellLinks {
 extern ShellLinks g_shellLinks;
 
 void ShellRunScript(const char* script);
-void ShellHoldScreenBlack();
