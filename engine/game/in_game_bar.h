@@ -80,7 +80,8 @@ public:
 
     // Inventory and books. The records are the chapter tables' (g_inventoryItems); the bar adds
     // its parts to each the first time it sees it.
-    void AddItemRecord(InventoryItem* item);
+    // Appends a record to the chapter's list, with the bar's parts.
+    void AddItemRecord(std::unique_ptr<InventoryItem> item);
     void ClearItems();
     // True when a take animation started, which sends "take" to the waiter at its end.
     bool TakeItem(const char* name, CEventLoop* waiter, bool show, int16_t x, int16_t y);
@@ -125,6 +126,9 @@ private:
     void UpdateItems(float seconds);
     // Prepares records the bar has not seen yet.
     void SyncItems();
+    void PrepareItem(InventoryItem* item);
+    // The scene of the last update, draw or click while it is still open; else none.
+    CScene* BarScene() const;
     void SetUsed(InventoryItem* item);
     void StoreState(InventoryItem* item);
     void Forget(InventoryItem* item);
