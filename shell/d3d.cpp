@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
 #include "engine/scene/scene_manager.h"
@@ -31,7 +32,8 @@ constexpr int kUserCount = static_cast<int>(DeviceUser::Count);
 // owner fills its slot with calls through its global that skip a null global, for instance
 // {[] { if (g_pInGameBar) g_pInGameBar->OnDeviceLost(); }, [] { ... OnDeviceReset(); }}.
 const DeviceUserHooks kComponentHooks[kUserCount] = {
-    {},  // in-game bar (g_pInGameBar)
+    {[] { if (g_pInGameBar) g_pInGameBar->OnDeviceLost(); },
+     [] { if (g_pInGameBar) g_pInGameBar->OnDeviceReset(); }},
     {[] { if (g_pInterface) g_pInterface->OnDeviceLost(); },
      [] { if (g_pInterface) g_pInterface->OnDeviceReset(); }},
     // The scene manager passes them to every open scene.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
 #include "engine/scene/event_loop.h"
@@ -89,6 +90,7 @@ bool AppStartUp() {
     DebugLog("AppStartUp ()");
     // Engine singletons, in this order: in-game bar, interface, scene manager, conversation
     // player, tutorial, event loop, video manager; each joins here as it is built.
+    new CInGameBar();
     new CInterface();
     new CSceneManager();
     new CEventLoop();
@@ -118,6 +120,8 @@ void AppShutDown() {
     g_pGameState = nullptr;
     delete g_pInterface;
     g_pInterface = nullptr;
+    delete g_pInGameBar;
+    g_pInGameBar = nullptr;
     delete g_pSceneManager;
     g_pSceneManager = nullptr;
     delete g_pSoundManager;
