@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release) and runs each engine measurement beside its baseline, then
+# prints one table of ratios against their goals.
+#   scripts/bench.sh           full run, judged
+#   scripts/bench.sh --brief   each benchmark briefly on small inputs, not judged (CI)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+brief=0
+if [[ "${1:-}" == "--brief" ]]; then brief=1; fi
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MOORFEN_HEADLESS=1
+build=${BUILD_DIR:-build-bench}
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOORFEN_BENCH=ON -DMOORFEN_TESTS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target \
+  bench_packed_files bench_scene_load bench_frame bench_memory
+
+args=()
+if [[ $brief == 1 ]]; then
+  export MOORFEN_BENCH_BRIEF=1
+  args+=(--benchmark_min_time=0.01)
+fi
+
+results=$(mktemp)
+trap 'rm -f "$results"' EXIT
+for name in packed_files scene_load frame memory; do
+  echo "running bench_$name" >&2
+  "$build/bench/bench_$name" --benchmark_format=csv "${args[@]}" 2>/dev/null \
+    | sed -n '/^name,/,$p' >>"$results"
+done
+
+# Rows are <Group>_Engine and <Group>_Baseline (real time); a row with the counters
+# "engine" and "baseline" carries both values itself (memory, in MB).
+awk -F, -v brief="$brief" '
+  BEGIN {
+    goal["PackedFiles"] = 1.5; goal["SceneLoad"] = 1.3; goal["Frame"] = 1.2; goal["Memory"] = 1.5
+    order[1] = "Frame"; order[2] = "SceneLoad"; order[3] = "PackedFiles"; order[4] = "Memory"
+  }
+  /^name,/ { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+  {
+    name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name)
+    group = name; sub(/_[^_]*$/, "", group); side = substr(name, length(group) + 2)
+    if (col["error_occurred"] && $col["error_occurred"] == "true") { failed[group] = 1; next }
+    if (col["engine"] && $col["engine"] != "" && col["baseline"] && $col["baseline"] != "") {
+      engine[group] = $col["engine"]; baseline[group] = $col["baseline"]; unit[group] = "MB"
+    } else if (side == "Engine") {
+      engine[group] = $col["real_time"]; unit[group] = $col["time_unit"]
+    } else if (side == "Baseline") {
+      baseline[group] = $col["real_time"]; unit[group] = $col["time_unit"]
+    }
+  }
+  END {
+    printf "%-12s %16s %16s %7s %5s  %s\n", "benchmark", "engine", "baseline", "ratio", "goal", "verdict"
+    bad = 0
+    for (k = 1; k <= 4; ++k) {
+      g = order[k]
+      if (failed[g] || !(g in engine) || !(g in baseline) || baseline[g] + 0 <= 0) {
+        printf "%-12s %16s %16s %7s %5.1f  %s\n", g, "-", "-", "-", goal[g], "FAILED TO RUN"; bad = 1; continue
+      }
+      r = engine[g] / baseline[g]
+      verdict = brief ? "not judged (brief)" : (r <= goal[g] ? "ok" : "MISSES GOAL")
+      printf "%-12s %13.2f %-2s %13.2f %-2s %7.2f %5.1f  %s\n", g, engine[g], unit[g], baseline[g], unit[g], r, goal[g], verdict
+    }
+    exit bad
+  }' "$results"
