@@ -1,0 +1,57 @@
+// One frame of the heavy scene through the game (update, render, present), against the same
+// pictures, texts and particle quads drawn straight through SDL's renderer.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/support/bare_renderer.h"
+#include "bench/support/bench_env.h"
+#include "bench/support/heavy_scene.h"
+
+namespace {
+
+int Objects() { return bench::BriefMode() ? 60 : 320; }
+
+// The engine's particles at the end of its run, for the bare loop to draw the same quads.
+std::vector<std::vector<bench::BareQuad>> g_particles;
+
+void Frame_Engine(benchmark::State& state) {
+    const bench::HeavyScene scene = bench::MakeHeavyScene(Objects());
+    testing_support::GameHarness game;
+    bench::WriteHeavyContent(&game, scene);
+    if (!bench::EnterHeavyScene(&game, scene)) return state.SkipWithError("heavy scene did not open");
+    for (auto _ : state) {
+        bench::SubmitHeavyTexts(scene);
+        if (!game.Frame(16)) {
+            state.SkipWithError("a frame did not run");
+            break;
+        }
+    }
+    g_particles = bench::SnapshotParticles();
+    size_t quads = 0;
+    for (const auto& list : g_particles) quads += list.size();
+    state.counters["pictures"] = double(scene.sprites.size() + scene.bar.size());
+    state.counters["particles"] = double(quads);
+    game.Stop();
+}
+
+void Frame_Baseline(benchmark::State& state) {
+    const bench::HeavyScene scene = bench::MakeHeavyScene(Objects());
+    bench::BareRenderer bare;
+    if (!bare.Open(scene, g_particles)) return state.SkipWithError("bare renderer did not open");
+    for (auto _ : state) bare.Frame();
+}
+
+BENCHMARK(Frame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(Frame_Baseline)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bench::PrepareHeadless();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
