@@ -88,8 +88,7 @@ void WriteHeavyContent(testing_support::GameHarness* game, const HeavyScene& sce
 
     content::ArchiveBuilder interface;
     for (const HeavySprite& s : scene.bar) {
-        const content::Picture picture = scene.PictureOf(s);
-        interface.Add(s.path, s.alpha ? content::EncodePng(picture, true) : content::EncodeJpeg(picture));
+        interface.Add(s.path, EncodedPicture(scene, s));
     }
     interface.Add(kParticlePicture,
                   content::EncodePng(content::RingPicture(kParticleSize, 2.0f, 7.5f, 0xFFFFE080), true));
@@ -106,8 +105,7 @@ void WriteHeavyContent(testing_support::GameHarness* game, const HeavyScene& sce
     heavy.SceneName(content::ScenePath(kHeavySceneName)).ShowInterface(1);
     for (size_t i = 0; i < scene.sprites.size(); ++i) {
         const HeavySprite& s = scene.sprites[i];
-        const content::Picture picture = scene.PictureOf(s);
-        scenes.Add(s.path, s.alpha ? content::EncodePng(picture, true) : content::EncodeJpeg(picture));
+        scenes.Add(s.path, EncodedPicture(scene, s));
         content::ObjectRecord record;
         record.name = s.path;
         record.x = s.x;
@@ -124,6 +122,9 @@ void WriteHeavyContent(testing_support::GameHarness* game, const HeavyScene& sce
     }
     heavy.Done();
     scenes.Add(content::ScenePath(kHeavySceneName), heavy.Bytes());
+    content::SceneWriter empty;
+    empty.SceneName(content::ScenePath(kEmptySceneName)).ShowInterface(1).Done();
+    scenes.Add(content::ScenePath(kEmptySceneName), empty.Bytes());
     game->WriteArchive("scenes", scenes);
 
     const uint8_t options[16] = {0, 7, 7, 0, 5, 1};
@@ -156,6 +157,11 @@ bool EnterHeavyScene(testing_support::GameHarness* game, const HeavyScene& scene
         if (!game->Frame(16)) return false;
     }
     return true;
+}
+
+std::string EncodedPicture(const HeavyScene& scene, const HeavySprite& sprite) {
+    const content::Picture picture = scene.PictureOf(sprite);
+    return sprite.alpha ? content::EncodePng(picture, true) : content::EncodeJpeg(picture);
 }
 
 void SubmitHeavyTexts(const HeavyScene& scene) {

@@ -37,6 +37,8 @@ struct HeavyEmitter {
 };
 
 inline constexpr const char* kHeavySceneName = "bench_heavy";
+// A scene with no objects, to measure the game without the heavy scene.
+inline constexpr const char* kEmptySceneName = "bench_empty";
 inline constexpr const char* kParticlePicture = "interface\\bench_spark.png";
 inline constexpr const char* kHeavyTitle = "Moorfen Bench";
 
@@ -60,5 +62,7 @@ void WriteHeavyContent(testing_support::GameHarness* game, const HeavyScene& sce
 bool EnterHeavyScene(testing_support::GameHarness* game, const HeavyScene& scene);
 // Submits the scene's texts for the next frame (owners submit every frame).
 void SubmitHeavyTexts(const HeavyScene& scene);
+// The encoded file of a picture, as the content holds it.
+std::string EncodedPicture(const HeavyScene& scene, const HeavySprite& sprite);
 
 }  // namespace bench
