@@ -1,0 +1,125 @@
+#include "tests/demo/demo_fixture.h"
+
+namespace demo_test {
+namespace {
+
+constexpr Rgb kDoor{0x4a, 0x30, 0x20};
+constexpr Rgb kEmblemCore{0x2b, 0x3b, 0x2a};
+constexpr Rgb kGateClosed{0x30, 0x38, 0x38};
+constexpr Rgb kChestPanelEdge{0x91, 0x7f, 0x6f};  // the panel's frame, blended with cream
+
+// The whole chapter as a player plays it: the splash, the hall, the close-up with the key, the
+// journal, the gate opened with the key, the tower; then the saved profile continues it.
+TEST_F(DemoGame, APlayerPlaysTheChapterAndTheSavedProfileContinuesIt) {
+    ASSERT_TRUE(Start());
+    // Standing in for the main menu's name dialog: autosaves only write a named profile.
+    g_pGameState->CurrentProfile().name = "Tester";
+
+    for (int i = 0; i < 60 && !StrStrNoCase(SceneName().c_str(), "menu_splash"); ++i) Frames(1);
+    ASSERT_TRUE(StrStrNoCase(SceneName().c_str(), "menu_splash")) << SceneName();
+    Frames(40);  // faded in, the splash's wait runs
+    Rgb emblem = Pixel(462, 350);  // beside the star in the middle
+    EXPECT_LT(Distance(emblem, kEmblemCore), 20) << emblem.r << " " << emblem.g << " " << emblem.b;
+    EXPECT_TRUE(SoundLoaded("sounds\\music\\splash.ogg"));
+
+    ASSERT_TRUE(SettleIn("node1_hall"));
+    EXPECT_EQ(g_pGameState->GetNode(), 1);
+    EXPECT_EQ(g_pSceneManager->GetSceneCount(), 1u);
+    EXPECT_LT(Distance(Pixel(500, 200), kDoor), 60);
+    EXPECT_TRUE(SoundLoaded("sounds\\music\\hall.ogg"));
+    EXPECT_FALSE(SoundLoaded("sounds\\music\\splash.ogg")) << "each scene has its own track";
+    EXPECT_EQ(g_pSoundManager->GetChannelSoundCount(SOUND_AMBIENT), 1) << "the wind loop";
+
+    // The journal on the floor is a book.
+    Click(330, 520);
+    EXPECT_TRUE(SoundLoaded("sounds\\click.ogg"));
+    ASSERT_TRUE(SettleIn("node1_hall"));
+    EXPECT_EQ(g_pGameState->GetBookState(FindInventoryItem("book_journal")->row), ITEM_CARRIED);
+
+    // The chest opens a close-up over the hall; the key lies in it.
+    Click(700, 480);
+    ASSERT_TRUE(SettleIn("node1_chest"));
+    EXPECT_EQ(g_pSceneManager->GetSceneCount(), 2u);
+    EXPECT_LT(Distance(Pixel(272 + 2, 162 + 160), kChestPanelEdge), 60) << "centred above the bar";
+    Click(272 + 190 + 80, 162 + 140 + 20);
+    ASSERT_TRUE(SettleIn("node1_chest"));
+    EXPECT_EQ(g_pGameState->GetItemState(FindInventoryItem("key")->row), ITEM_CARRIED);
+    Click(272 + 100, 162 + 100);
+    EXPECT_EQ(g_pSceneManager->GetSceneCount(), 2u) << "a click inside the pop-up keeps it";
+    Click(100, 100);
+    ASSERT_TRUE(SettleIn("node1_hall"));
+    EXPECT_EQ(g_pSceneManager->GetSceneCount(), 1u);
+
+    // Through the door to the garden, whose first visit sets its tag.
+    Click(500, 300);
+    EXPECT_TRUE(SoundLoaded("sounds\\door.ogg"));
+    ASSERT_TRUE(SettleIn("node1_garden"));
+    EXPECT_EQ(GetNodeTag("garden_seen"), 1);
+    EXPECT_LT(Distance(Pixel(512, 330), kGateClosed), 40);
+
+    // The key opens the gate: the open gate shows the garden through it.
+    Click(512, 330);
+    ASSERT_TRUE(SettleIn("node1_garden"));
+    EXPECT_EQ(GetNodeTag("gate_open"), 1);
+    // The bar marks the key used a moment after the use.
+    auto keyState = [] { return g_pGameState->GetItemState(FindInventoryItem("key")->row); };
+    for (int i = 0; i < 200 && keyState() != ITEM_USED; ++i) Frames(1);
+    EXPECT_EQ(keyState(), ITEM_USED);
+    EXPECT_TRUE(SoundLoaded("sounds\\gate.ogg"));
+    EXPECT_GT(Distance(Pixel(512, 330), kGateClosed), 40);
+
+    Click(512, 330);
+    ASSERT_TRUE(SettleIn("node1_tower"));
+    EXPECT_EQ(GetNodeTag("tower_seen"), 1);
+    EXPECT_TRUE(SoundLoaded("sounds\\music\\tower.ogg"));
+    Click(510, 240);  // the bell plays its animation to the end
+    ASSERT_TRUE(SettleIn("node1_tower"));
+    game.Stop();
+
+    // The autosave kept the player's progress.
+    std::string slot;
+    ASSERT_TRUE(platform::ReadWholeFile(game.SaveFolder(kTitle) + "/slot0.mor", &slot));
+    ASSERT_EQ(slot.size(), kProfileFileSize);
+    PlayerProfile saved;
+    ASSERT_TRUE(DecodeProfile(reinterpret_cast<const uint8_t*>(slot.data()), &saved));
+    EXPECT_STREQ(saved.name.c_str(), "Tester");
+    EXPECT_STREQ(saved.lastScene.c_str(), "node1_tower");
+    EXPECT_EQ(saved.node, 1);
+    EXPECT_EQ(saved.itemStates[0], ITEM_USED);
+    EXPECT_EQ(saved.bookStates[0], ITEM_CARRIED);
+    EXPECT_EQ(saved.tagValues[0], 1) << "gate_open";
+
+    // Started again with the profile read (as the main menu does), the splash's "node"
+    // continues the chapter where the player left it.
+    ASSERT_TRUE(Start());
+    ASSERT_EQ(g_pGameState->ReadSlot(), CGameState::SLOT_LOADED);
+    ASSERT_TRUE(SettleIn("node1_tower"));
+    EXPECT_EQ(GetNodeTag("gate_open"), 1);
+    EXPECT_EQ(GetNodeTag("tower_seen"), 1);
+    Click(512, 600);
+    ASSERT_TRUE(SettleIn("node1_garden"));
+    EXPECT_GT(Distance(Pixel(512, 330), kGateClosed), 40) << "the gate stays open";
+}
+
+// The hall's door is the one way out: a wrong click does nothing, the cursor tells the way.
+TEST_F(DemoGame, ClicksOnNothingLeaveTheSceneAndTheCursorFollowsTheHotSpots) {
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(SettleIn("node1_hall"));
+    Click(900, 150);
+    Frames(5);
+    EXPECT_TRUE(Settled());
+    EXPECT_TRUE(StrStrNoCase(SceneName().c_str(), "node1_hall"));
+
+    struct Case {
+        int x, y, cursor;
+    } cases[] = {{500, 300, CURSOR_FORWARD}, {700, 480, CURSOR_LOOK}, {330, 520, CURSOR_TAKE},
+                 {900, 150, CURSOR_DEFAULT}};
+    for (const Case& c : cases) {
+        game.MoveMouse(float(c.x), float(c.y));
+        Frames(2);
+        EXPECT_EQ(g_pInterface->ChooseCursor(), c.cursor) << c.x << "," << c.y;
+    }
+}
+
+}  // namespace
+}  // namespace demo_test
