@@ -41,6 +41,10 @@ void Frame_Baseline(benchmark::State& state) {
     bench::BareRenderer bare;
     if (!bare.Open(scene, g_particles)) return state.SkipWithError("bare renderer did not open");
     for (auto _ : state) bare.Frame();
+    size_t quads = 0;
+    for (const auto& list : g_particles) quads += list.size();
+    state.counters["pictures"] = double(scene.sprites.size() + scene.bar.size());
+    state.counters["particles"] = double(quads);
 }
 
 BENCHMARK(Frame_Engine)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -140,6 +140,9 @@ void PackedFiles_Baseline(benchmark::State& state) {
     }
     close(fd);
     state.SetBytesProcessed(static_cast<int64_t>(read));
+    // The CSV report wants the same counters on every row.
+    state.counters["files"] = static_cast<double>(archive.Files().size());
+    state.counters["archive_MB"] = static_cast<double>(archive.Bytes()) / (1 << 20);
 }
 
 // Alternating order, so neither side always meets the page cache first.

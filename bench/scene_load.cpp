@@ -57,6 +57,7 @@ void SceneLoad_Baseline(benchmark::State& state) {
             SDL_FreeSurface(surface);
         }
     }
+    state.counters["pictures"] = double(scene.sprites.size());
 }
 
 BENCHMARK(SceneLoad_Engine)->Unit(benchmark::kMillisecond)->UseManualTime();

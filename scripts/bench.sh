@@ -36,7 +36,7 @@ awk -F, -v brief="$brief" '
     goal["PackedFiles"] = 1.5; goal["SceneLoad"] = 1.3; goal["Frame"] = 1.2; goal["Memory"] = 1.5
     order[1] = "Frame"; order[2] = "SceneLoad"; order[3] = "PackedFiles"; order[4] = "Memory"
   }
-  /^name,/ { for (i = 1; i <= NF; ++i) col[$i] = i; next }
+  /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
   {
     name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name)
     group = name; sub(/_[^_]*$/, "", group); side = substr(name, length(group) + 2)
