@@ -61,6 +61,10 @@ inline int Distance(Rgb a, Rgb b) {
 class DemoGame : public testing::Test {
 protected:
     void SetUp() override {
+        // Headless and silent even when started outside the test script.
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        setenv("ALSOFT_DRIVERS", "null", 0);
+        setenv("MOORFEN_HEADLESS", "1", 0);
         ASSERT_TRUE(std::filesystem::exists(DemoFolder() + "/data/scenes.dat"))
             << "the demo_game target builds " << DemoFolder();
         std::filesystem::copy(DemoFolder(), game.WorkDir(),
