@@ -48,6 +48,8 @@ void Query(CGameObject& object) {
     object.PointInPolygon(x, y);
     object.HitTest(x, y, 0);
     object.HitTest(INT16_MIN, INT16_MAX, 1);
+    object.Move(INT16_MAX, INT16_MIN);
+    object.Move(INT16_MIN, INT16_MAX);
     object.Update(0.016f);
     object.Update(1000.0f);
     object.Hide();

@@ -257,18 +257,26 @@ void CGameObject::OnDeviceLost() {}
 
 void CGameObject::OnDeviceReset() {}
 
+namespace {
+// Coordinates come from files; a move saturates rather than overflowing.
+int32_t Shifted(int32_t value, int16_t delta) {
+    int64_t moved = int64_t(value) + delta;
+    return int32_t(std::clamp<int64_t>(moved, INT32_MIN, INT32_MAX));
+}
+}  // namespace
+
 void CGameObject::Move(int16_t dx, int16_t dy) {
     m_position.x += dx;
     m_position.y += dy;
     if (HasHitRect()) {
-        m_hitRect.left += dx;
-        m_hitRect.right += dx;
-        m_hitRect.top += dy;
-        m_hitRect.bottom += dy;
+        m_hitRect.left = Shifted(m_hitRect.left, dx);
+        m_hitRect.right = Shifted(m_hitRect.right, dx);
+        m_hitRect.top = Shifted(m_hitRect.top, dy);
+        m_hitRect.bottom = Shifted(m_hitRect.bottom, dy);
     }
     for (PolygonPoint& p : m_polygon) {
-        p.x += dx;
-        p.y += dy;
+        p.x = Shifted(p.x, dx);
+        p.y = Shifted(p.y, dy);
     }
 }
 

@@ -15,7 +15,7 @@ bool HasText(const OwnedText& text) { return text && text[0] != '\0'; }
 
 CObjHotSpot::CObjHotSpot() {
     m_classId = CLASS_HOTSPOT;
-    m_position = platform::D3DXVECTOR3(400.0f, 300.0f, 5000.0f);
+    m_position = platform::D3DXVECTOR3{400.0f, 300.0f, 5000.0f};
 }
 
 CObjHotSpot::~CObjHotSpot() = default;

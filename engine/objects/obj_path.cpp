@@ -2,7 +2,7 @@
 
 CObjPath::CObjPath() {
     m_classId = CLASS_PATH;
-    m_position = platform::D3DXVECTOR3(400.0f, 300.0f, 5000.0f);
+    m_position = platform::D3DXVECTOR3{400.0f, 300.0f, 5000.0f};
 }
 
 CObjPath::~CObjPath() = default;

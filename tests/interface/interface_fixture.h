@@ -175,7 +175,7 @@ protected:
         auto object = std::make_unique<TestObject>(&log, label);
         object->m_name = "scenes\\test\\" + label + ".png";
         object->m_hitRect = hit;
-        object->m_position = platform::D3DXVECTOR3(float(hit.left), float(hit.top), depth);
+        object->m_position = platform::D3DXVECTOR3{float(hit.left), float(hit.top), depth};
         object->m_imageWidth = int16_t(hit.right - hit.left);
         object->m_imageHeight = int16_t(hit.bottom - hit.top);
         object->m_visible = 1;

@@ -115,6 +115,19 @@ TEST(GameObjectTest, MoveCarriesTheHitAreasAndDragMovesOnlyTheUnlockedPicture) {
     EXPECT_EQ(o.m_position.x, 16.0f);
 }
 
+TEST(GameObjectTest, MovingAreasAtTheEdgeOfTheirRangeSaturates) {
+    CGameObject o;
+    o.m_hitRect = RECT{INT32_MAX - 1, 0, INT32_MAX, 10};
+    o.m_polygon = {{0, INT32_MIN}, {5, INT32_MIN + 1}, {5, 5}};
+    o.Move(1, -32768);
+    EXPECT_EQ(o.m_hitRect.right, INT32_MAX);
+    EXPECT_EQ(o.m_hitRect.left, INT32_MAX);
+    EXPECT_EQ(o.m_hitRect.top, -32768);
+    EXPECT_EQ(o.m_polygon[0].y, INT32_MIN);
+    EXPECT_EQ(o.m_polygon[1].y, INT32_MIN);
+    EXPECT_EQ(o.m_polygon[2].y, 5 - 32768);
+}
+
 TEST(GameObjectTest, DrawAtLeavesTheObjectAsItWas) {
     struct Recorder : CGameObject {
         void Draw() override { seen.push_back({m_position.x, m_position.y, float(m_alpha), m_rotation.z, float(m_visible)}); }
