@@ -178,14 +178,24 @@ bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
     if (!rw) return false;
     SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, TypeName(info.ImageFileFormat)));
     if (!decoded) return false;
-    SurfacePtr argb(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-    if (!argb || UINT(argb->w) != info.Width || UINT(argb->h) != info.Height) return false;
+    if (UINT(decoded->w) != info.Width || UINT(decoded->h) != info.Height) return false;
+    // Palettes and colour keys need the surface conversion; other rows go straight from the
+    // decoder's rows into ours in one conversion.
+    SDL_Surface* rows = decoded.get();
+    SurfacePtr argb;
+    if (SDL_ISPIXELFORMAT_INDEXED(rows->format->format) || SDL_HasColorKey(rows)) {
+        argb.reset(SDL_ConvertSurfaceFormat(rows, SDL_PIXELFORMAT_ARGB8888, 0));
+        if (!argb || UINT(argb->w) != info.Width || UINT(argb->h) != info.Height) return false;
+        rows = argb.get();
+    }
     const size_t w = info.Width, h = info.Height;
-    pixels->assign(w * h, 0);
-    if (SDL_LockSurface(argb.get()) != 0) return false;
-    for (size_t y = 0; y < h; ++y)
-        std::memcpy(pixels->data() + y * w, static_cast<const uint8_t*>(argb->pixels) + y * size_t(argb->pitch), w * 4);
-    SDL_UnlockSurface(argb.get());
+    pixels->resize(w * h);
+    if (SDL_LockSurface(rows) != 0) return false;
+    const int converted = SDL_ConvertPixels(int(w), int(h), rows->format->format, rows->pixels,
+                                            rows->pitch, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
+                                            int(w * 4));
+    SDL_UnlockSurface(rows);
+    if (converted != 0) return false;
     if (!FormatHasAlpha(info.Format))
         for (uint32_t& p : *pixels) p |= 0xFF000000u;
     return true;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -27,6 +28,13 @@ void CopyPixels(const uint32_t* src, UINT srcWidth, const RECT& from, uint32_t* 
     const int64_t sw = from.right - from.left, sh = from.bottom - from.top;
     const int64_t dw = to.right - to.left, dh = to.bottom - to.top;
     const uint32_t key = colorKey | 0xFF000000u;
+    if (sw == dw && sh == dh && colorKey == 0) {
+        // Same size, no key: whole rows at a time.
+        for (int64_t y = 0; y < dh; ++y)
+            std::memcpy(dst + size_t(to.top + y) * dstWidth + size_t(to.left),
+                        src + size_t(from.top + y) * srcWidth + size_t(from.left), size_t(dw) * 4);
+        return;
+    }
     for (int64_t y = 0; y < dh; ++y) {
         const int64_t sy = from.top + y * sh / dh;
         const uint32_t* row = src + size_t(sy) * srcWidth;
@@ -219,7 +227,7 @@ HRESULT IDirect3DSurface9::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DW
     if (!RectInside(r, impl_->width, impl_->height)) return D3DERR_INVALIDCALL;
     impl_->locked = true;
     locked->Pitch = int32_t(impl_->width * 4);
-    locked->pBits = impl_->own.data() + size_t(r.top) * impl_->width + size_t(r.left);
+    locked->pBits = impl_->Pixels() + size_t(r.top) * impl_->width + size_t(r.left);
     return D3D_OK;
 }
 
@@ -242,7 +250,6 @@ HRESULT CreateOffscreenPlainSurface(IDirect3DDevice9* device, UINT width, UINT h
     s->pool = pool;
     s->width = width;
     s->height = height;
-    s->own.assign(size_t(width) * height, 0);
     *surface = TextureAccess::NewSurface(s);
     return D3D_OK;
 }
@@ -295,7 +302,13 @@ HRESULT D3DXLoadSurfaceFromFileInMemory(IDirect3DSurface9* dst, const PALETTEENT
         return D3DERR_INVALIDCALL;
     std::vector<uint32_t> pixels;
     if (!DecodeImage(bytes, size, info, &pixels)) return D3DXERR_INVALIDDATA;
-    CopyPixels(pixels.data(), info.Width, from, s.Pixels(), s.width, to, colorKey);
+    if (!s.parent && !s.locked && colorKey == 0 && s.width == info.Width && s.height == info.Height &&
+        !dstRect && !srcRect) {
+        // The whole picture into a plain surface of its size: the decoded pixels become its own.
+        s.own.swap(pixels);
+    } else {
+        CopyPixels(pixels.data(), info.Width, from, s.Pixels(), s.width, to, colorKey);
+    }
     if (s.parent) s.parent->impl()->MarkChanged();
     if (infoOut) *infoOut = info;
     return D3D_OK;

@@ -45,11 +45,17 @@ struct IDirect3DSurface9::Impl {
     D3DPOOL pool = D3DPOOL_SCRATCH;
     UINT width = 0;
     UINT height = 0;
-    std::vector<uint32_t> own;               // a plain surface's pixels
+    std::vector<uint32_t> own;               // a plain surface's pixels, made on first use
     IDirect3DTexture9* parent = nullptr;     // a texture level's surface: holds a reference
     bool locked = false;
 
-    uint32_t* Pixels() { return parent ? parent->impl()->pixels.data() : own.data(); }
+    // A plain surface's pixels start transparent black; they are only allocated when first
+    // asked for, so a surface that is filled whole by a decode never clears them first.
+    uint32_t* Pixels() {
+        if (parent) return parent->impl()->pixels.data();
+        if (own.empty()) own.assign(size_t(width) * height, 0);
+        return own.data();
+    }
 };
 
 struct TextureAccess {
