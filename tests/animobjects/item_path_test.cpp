@@ -5,7 +5,7 @@
 #include "engine/objects/obj_hotspot.h"
 #include "engine/objects/obj_item.h"
 #include "engine/objects/obj_path.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/pictures.h"
 
 namespace animobjects_test {

@@ -13,7 +13,7 @@
 #include "engine/objects/object_factory.h"
 #include "engine/objects/object_record.h"
 #include "tests/objects/objects_fixture.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/scene_writer.h"
 
 namespace animobjects_test {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/sdl_window.h"
-#include "tests/device/device_fixture.h"
+#include "tests/support/device_fixture.h"
 
 namespace device_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/sdl_device.h"
-#include "tests/device/device_fixture.h"
+#include "tests/support/device_fixture.h"
 
 namespace device_test {
 namespace {

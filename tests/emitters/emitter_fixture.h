@@ -16,8 +16,8 @@
 #include "shell/d3d.h"
 #include "shell/file_cache.h"
 #include "shell/random.h"
-#include "tests/device/device_fixture.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/device_fixture.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/archive_builder.h"
 #include "tools/content/pictures.h"
 

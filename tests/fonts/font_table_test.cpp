@@ -6,7 +6,7 @@
 #include "engine/game/interface_fonts.h"
 #include "platform/font.h"
 #include "shell/file_cache.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/archive_builder.h"
 #include "tools/content/dejavu_fonts.h"
 #include "tools/content/font_table_writer.h"

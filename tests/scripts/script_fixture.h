@@ -18,7 +18,7 @@
 #include "platform/system.h"
 #include "shell/file_cache.h"
 #include "shell/win_main.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/archive_builder.h"
 #include "tools/content/chapter_tables_writer.h"
 

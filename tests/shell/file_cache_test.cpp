@@ -12,7 +12,7 @@
 
 #include "shell/mem_file.h"
 #include "shell/text_util.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/archive_builder.h"
 
 namespace {

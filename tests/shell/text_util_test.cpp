@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 
 namespace {
 

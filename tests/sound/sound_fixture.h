@@ -18,7 +18,7 @@
 #include "shell/file_cache.h"
 #include "shell/sound.h"
 #include "shell/sound_manager.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/archive_builder.h"
 #include "tools/content/ogg_tone.h"
 

@@ -7,7 +7,7 @@
 
 #include "platform/system.h"
 #include "shell/file_cache.h"
-#include "tests/shell/temp_work_folder.h"
+#include "tests/support/temp_work_folder.h"
 #include "tools/content/archive_builder.h"
 #include "tools/content/content_packer.h"
 
