@@ -95,13 +95,7 @@ protected:
         g_pEventLoop->RunScript(script, nullptr);
         return FramesUntilIdle(limit);
     }
-    int FramesUntilIdle(int limit = 40) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (!g_pEventLoop->IsBusy()) return frame;
-            if (!Frame()) return -2;
-        }
-        return g_pEventLoop->IsBusy() ? -1 : limit;
-    }
+    int FramesUntilIdle(int limit = 40) { return game_.FramesUntilIdle(limit, kFrameMs); }
 
     void Click(float x, float y) {
         game_.MoveMouse(x, y);

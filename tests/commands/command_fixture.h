@@ -110,13 +110,7 @@ protected:
         g_pEventLoop->RunScript(script, runObject_);
         return FramesUntilIdle(limit);
     }
-    int FramesUntilIdle(int limit = 40) {
-        for (int frame = 0; frame < limit; ++frame) {
-            if (!g_pEventLoop->IsBusy()) return frame;
-            if (!Frame()) return -2;
-        }
-        return g_pEventLoop->IsBusy() ? -1 : limit;
-    }
+    int FramesUntilIdle(int limit = 40) { return game_.FramesUntilIdle(limit, kFrameMs); }
     // The running command's word after each of the frames ("-" when none runs).
     Lines Trace(int frames) {
         Lines trace;

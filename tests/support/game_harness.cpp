@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/scene/event_loop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app_loop.h"
@@ -136,6 +137,14 @@ bool GameHarness::Frame(uint32_t ms) {
     LoopPass pass = RunLoopPass();
     if (pass == LoopPass::Frame) ++m_frames;
     return pass == LoopPass::Frame;
+}
+
+int GameHarness::FramesUntilIdle(int limit, uint32_t ms) {
+    for (int frame = 0; frame < limit; ++frame) {
+        if (!g_pEventLoop || !g_pEventLoop->IsBusy()) return frame;
+        if (!Frame(ms)) return -2;
+    }
+    return g_pEventLoop && g_pEventLoop->IsBusy() ? -1 : limit;
 }
 
 LRESULT GameHarness::Send(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -56,6 +56,9 @@ public:
     // no frame could run (inactive or paused).
     bool Frame(uint32_t ms = 16);
     int FramesRun() const { return m_frames; }
+    // Frames of ms each until the script engine is idle: their count, -1 when it is still busy
+    // after the limit, -2 when the game loop ended.
+    int FramesUntilIdle(int limit, uint32_t ms);
 
     platform::LRESULT Send(platform::UINT message, platform::WPARAM wParam = 0,
                            platform::LPARAM lParam = 0);
