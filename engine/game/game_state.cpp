@@ -304,30 +304,39 @@ void CGameState::SetTagValue(int16_t index, int16_t value) {
         CurrentProfile().tagValues[index] = static_cast<uint8_t>(value & 0xFF);
 }
 
-void CGameState::GetHogList(int16_t slot, uint8_t out[kHogRecordSize]) {
+namespace {
+
+using HogRecords = uint8_t[kHogSlotCount][kHogRecordSize];
+
+// A slot outside the records reads as zeros and writes nothing.
+void ReadHogRecord(const HogRecords& records, int16_t slot, uint8_t* out) {
     if (!out) return;
     if (slot >= 0 && slot < kHogSlotCount)
-        std::memcpy(out, CurrentProfile().hogList[slot], kHogRecordSize);
+        std::memcpy(out, records[slot], kHogRecordSize);
     else
         std::memset(out, 0, kHogRecordSize);
+}
+
+void WriteHogRecord(HogRecords& records, int16_t slot, const uint8_t* in) {
+    if (in && slot >= 0 && slot < kHogSlotCount) std::memcpy(records[slot], in, kHogRecordSize);
+}
+
+}  // namespace
+
+void CGameState::GetHogList(int16_t slot, uint8_t out[kHogRecordSize]) {
+    ReadHogRecord(CurrentProfile().hogList, slot, out);
 }
 
 void CGameState::SetHogList(int16_t slot, const uint8_t list[kHogRecordSize]) {
-    if (list && slot >= 0 && slot < kHogSlotCount)
-        std::memcpy(CurrentProfile().hogList[slot], list, kHogRecordSize);
+    WriteHogRecord(CurrentProfile().hogList, slot, list);
 }
 
 void CGameState::GetHogFound(int16_t slot, uint8_t out[kHogRecordSize]) {
-    if (!out) return;
-    if (slot >= 0 && slot < kHogSlotCount)
-        std::memcpy(out, CurrentProfile().hogFound[slot], kHogRecordSize);
-    else
-        std::memset(out, 0, kHogRecordSize);
+    ReadHogRecord(CurrentProfile().hogFound, slot, out);
 }
 
 void CGameState::SetHogFound(int16_t slot, const uint8_t found[kHogRecordSize]) {
-    if (found && slot >= 0 && slot < kHogSlotCount)
-        std::memcpy(CurrentProfile().hogFound[slot], found, kHogRecordSize);
+    WriteHogRecord(CurrentProfile().hogFound, slot, found);
 }
 
 uint8_t CGameState::GetNode() { return CurrentProfile().node; }
