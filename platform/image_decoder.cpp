@@ -171,6 +171,24 @@ bool ReadImageHeader(const uint8_t* data, size_t size, D3DXIMAGE_INFO* info) {
     return true;
 }
 
+namespace {
+
+// R, G, B, A bytes or R, G, B bytes into 0xAARRGGBB values.
+void ConvertRows(uint32_t format, const uint8_t* src, size_t pitch, size_t w, size_t h, uint32_t* out) {
+    for (size_t y = 0; y < h; ++y, out += w) {
+        const uint8_t* row = src + y * pitch;
+        if (format == SDL_PIXELFORMAT_RGB24) {
+            for (size_t x = 0; x < w; ++x, row += 3)
+                out[x] = 0xFF000000u | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
+        } else {
+            for (size_t x = 0; x < w; ++x, row += 4)
+                out[x] = uint32_t(row[3]) << 24 | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
+        }
+    }
+}
+
+}  // namespace
+
 bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
                  std::vector<uint32_t>* pixels) {
     if (!data || !pixels || size > size_t(INT32_MAX)) return false;
@@ -191,6 +209,16 @@ bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
     const size_t w = info.Width, h = info.Height;
     pixels->resize(w * h);
     if (SDL_LockSurface(rows) != 0) return false;
+    const uint32_t rowFormat = rows->format->format;
+    if (rowFormat == SDL_PIXELFORMAT_RGBA32 || rowFormat == SDL_PIXELFORMAT_RGB24) {
+        // The decoders' usual rows, by a plain loop: SDL's general converter is slower.
+        ConvertRows(rowFormat, static_cast<const uint8_t*>(rows->pixels), size_t(rows->pitch), w, h,
+                    pixels->data());
+        SDL_UnlockSurface(rows);
+        if (!FormatHasAlpha(info.Format))
+            for (uint32_t& p : *pixels) p |= 0xFF000000u;
+        return true;
+    }
     const int converted = SDL_ConvertPixels(int(w), int(h), rows->format->format, rows->pixels,
                                             rows->pitch, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
                                             int(w * 4));
