@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/sdl_device.h"
@@ -153,10 +154,22 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
     if (!impl_->boundToDevice) return D3D_OK;  // let go for a reset: nothing to draw with
     D3DSURFACE_DESC desc;
     texture->GetLevelDesc(0, &desc);
-    const RECT src = source ? *source : RECT{0, 0, int32_t(desc.Width), int32_t(desc.Height)};
+    RECT src = source ? *source : RECT{0, 0, int32_t(desc.Width), int32_t(desc.Height)};
     if (src.left < 0 || src.top < 0 || src.right <= src.left || src.bottom <= src.top ||
         UINT(src.right) > desc.Width || UINT(src.bottom) > desc.Height)
         return D3DERR_INVALIDCALL;
+    if (impl_->blend != SpriteBlend::Opaque) {
+        // Blended, transparent black changes nothing: the quad ends one texel past the last
+        // pixel that is not (the texel linear filtering still reaches), so a picture in a
+        // larger tile fills only its own pixels. The texture coordinates keep their mapping.
+        IDirect3DTexture9::Impl& t = *texture->impl();
+        t.MeasureUsed();
+        const int32_t right = int32_t(std::min(desc.Width, t.usedWidth + 1));
+        const int32_t bottom = int32_t(std::min(desc.Height, t.usedHeight + 1));
+        if (t.usedWidth == 0 || src.left >= right || src.top >= bottom) return D3D_OK;
+        src.right = std::min(src.right, right);
+        src.bottom = std::min(src.bottom, bottom);
+    }
     const float ox = (position ? position->x : 0.0f) - (centre ? centre->x : 0.0f);
     const float oy = (position ? position->y : 0.0f) - (centre ? centre->y : 0.0f);
     const float w = float(src.right - src.left), h = float(src.bottom - src.top);

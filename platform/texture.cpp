@@ -111,6 +111,24 @@ void IDirect3DTexture9::Impl::ForgetCopies(bool destroy) {
 
 void IDirect3DTexture9::Impl::MarkChanged() {
     for (bool& s : stale) s = true;
+    usedKnown = false;
+}
+
+void IDirect3DTexture9::Impl::MeasureUsed() {
+    if (usedKnown) return;
+    usedWidth = usedHeight = 0;
+    for (UINT y = 0; y < height; ++y) {
+        const uint32_t* row = pixels.data() + size_t(y) * width;
+        for (UINT x = width; x > usedWidth; --x) {
+            if (row[x - 1] != 0) {
+                usedWidth = x;
+                break;
+            }
+        }
+        for (UINT x = 0; x < usedWidth && usedHeight <= y; ++x)
+            if (row[x] != 0) usedHeight = y + 1;
+    }
+    usedKnown = true;
 }
 
 SDL_Texture* IDirect3DTexture9::Impl::Live(TextureVariant variant) {

@@ -33,9 +33,16 @@ struct IDirect3DTexture9::Impl {
     uint32_t generation = 0;
     bool stale[int(TextureVariant::Count)] = {true, true, true};
 
+    // Width and height of the part that holds any pixel other than transparent black (0, 0 for
+    // none), measured again after each change.
+    UINT usedWidth = 0;
+    UINT usedHeight = 0;
+    bool usedKnown = false;
+
     ~Impl();
     void ForgetCopies(bool destroy);
     void MarkChanged();
+    void MeasureUsed();
     // The copy for drawing, made or brought up to date; null when the renderer cannot make it.
     SDL_Texture* Live(TextureVariant variant);
 };
