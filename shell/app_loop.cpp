@@ -97,8 +97,8 @@ void ResetFrameTimer() {
 
 void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
-    // Scene manager, conversation player, tutorial, event loop, interface and video manager
-    // come first, in that order, as each is built.
+    // The conversation player, tutorial and video manager take their places in this order
+    // (after the scenes, before the event loop; the video manager before the sound) when they land.
     if (g_pSceneManager) g_pSceneManager->Update(frameSeconds);
     if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pInterface) g_pInterface->Update(frameSeconds);
@@ -110,7 +110,6 @@ void AppRender() {
     if (!g_pd3dDevice) return;
     g_pd3dDevice->Clear(0, nullptr, D3DCLEAR_TARGET, 0x01000000, 1.0f, 0);
     if (g_pd3dDevice->BeginScene() != D3D_OK) return;
-    // Scene manager, then interface, as each is built.
     if (g_pSceneManager) g_pSceneManager->Draw();
     if (g_pInterface) g_pInterface->Draw();
     g_pd3dDevice->EndScene();

@@ -88,8 +88,8 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // Engine singletons, in this order: in-game bar, interface, scene manager, conversation
-    // player, tutorial, event loop, video manager; each joins here as it is built.
+    // The conversation player and tutorial follow the scene manager, the video manager the
+    // event loop, when they land.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
