@@ -17,6 +17,22 @@ void WriteBlock(ByteWriter* out, std::string_view tag, int16_t count,
     for (int i = 0; i < written; ++i) fields[size_t(i)]();
 }
 
+void WriteValue(ByteWriter* out, uint8_t value) { out->U8(value); }
+void WriteValue(ByteWriter* out, int16_t value) { out->I16(value); }
+[[maybe_unused]] void WriteValue(ByteWriter* out, uint32_t value) { out->U32(value); }
+void WriteValue(ByteWriter* out, float value) { out->F32(value); }
+
+// A block described by its values' field list: as many fields as the count asks for.
+template <class Values>
+void WriteDescribedBlock(ByteWriter* out, std::string_view tag, int16_t count, int fields,
+                         const Values& values) {
+    out->Tag(tag).I16(count);
+    int left = fields;
+    Values::Visit(values, [&](const auto* field) {
+        if (left-- > 0) WriteValue(out, *field);
+    });
+}
+
 }  // namespace
 
 void WriteAnimBlock(ByteWriter* out, const AnimBlock& b) {
@@ -28,7 +44,7 @@ void WriteAnimBlock(ByteWriter* out, const AnimBlock& b) {
 }
 
 void WriteVideoBlock(ByteWriter* out, const VideoBlock& b) {
-    out->Tag("BNKX").I16(b.count).U8(b.loop);
+    WriteDescribedBlock(out, "BNKX", b.count, kVideoBlockFields, static_cast<const VideoBlockValues&>(b));
 }
 
 void WriteHotSpotBlock(ByteWriter* out, const HotSpotBlock& b) {
@@ -48,16 +64,8 @@ void WritePathBlock(ByteWriter* out, const PathBlock& b) {
 }
 
 void WriteParticleBlock(ByteWriter* out, const ParticleBlock& b) {
-    auto f = [out](const float& v) { return [out, &v] { out->F32(v); }; };
-    auto w = [out](const int16_t& v) { return [out, &v] { out->I16(v); }; };
-    auto u8 = [out](const uint8_t& v) { return [out, &v] { out->U8(v); }; };
-    WriteBlock(out, "SYST", b.count,
-               {f(b.red), f(b.green), f(b.blue), f(b.velocityX), f(b.velocityY), f(b.velocityZ),
-                w(b.density), f(b.frequency), w(b.intensity), w(b.radius), f(b.bounce),
-                w(b.maxBounces), f(b.particleSize), f(b.lifespan), w(b.type), u8(b.cycle),
-                f(b.onTime), f(b.offTime), u8(b.glow), u8(b.preLoad), f(b.wiggleFactor),
-                f(b.wiggleSpeed), f(b.gravity), f(b.fadeIn), f(b.fadeOut), w(b.varianceX),
-                w(b.varianceY), w(b.varianceZ)});
+    WriteDescribedBlock(out, "SYST", b.count, BlockFieldsWritten(b.count, kParticleBlockFields),
+                        static_cast<const ParticleBlockValues&>(b));
 }
 
 }  // namespace content
