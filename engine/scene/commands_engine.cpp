@@ -3,6 +3,7 @@
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
 #include "engine/game/leading_number.h"
+#include "engine/objects/obj_bink.h"
 #include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_commands.h"
@@ -26,7 +27,7 @@ void StartWaitForCommand(CEventLoop& loop, const ScriptCommand& command) {
     if (IsCommandWord(what, "movie"))
         waits = CurrentSceneHasMovie();
     else if (IsCommandWord(what, "bink"))
-        waits = g_commandLinks.videoClipRunning && g_commandLinks.videoClipRunning();
+        waits = VideoSpriteEndPending();
     if (!waits) loop.EventDone("waitfor", nullptr);
 }
 

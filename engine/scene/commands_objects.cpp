@@ -3,6 +3,7 @@
 #include "engine/game/interface.h"
 #include "engine/game/leading_number.h"
 #include "engine/objects/game_object.h"
+#include "engine/objects/obj_bink.h"
 #include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
@@ -85,9 +86,8 @@ bool StartAnimation(CEventLoop& loop, const ScriptCommand& command) {
     return g_commandLinks.startAnimation(object, &loop);
 }
 
-CGameObject* FindVideo(const ScriptCommand& command) {
-    CGameObject* object = FindCommandObject(command.arg1.c_str(), 0);
-    return object && object->m_classId == CLASS_BINK ? object : nullptr;
+CObjBink* FindVideo(const ScriptCommand& command) {
+    return AsVideoSprite(FindCommandObject(command.arg1.c_str(), 0));
 }
 
 }  // namespace
@@ -138,13 +138,11 @@ void StartPlayAtOnceCommand(CEventLoop& loop, const ScriptCommand& command) {
 }
 
 void StartPauseCommand(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* video = FindVideo(command);
-    if (video && g_commandLinks.pauseVideo) g_commandLinks.pauseVideo(video);
+    if (CObjBink* video = FindVideo(command)) video->Pause();
     loop.EventDone("pause", nullptr);
 }
 
 void StartResumeCommand(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* video = FindVideo(command);
-    if (video && g_commandLinks.resumeVideo) g_commandLinks.resumeVideo(video);
+    if (CObjBink* video = FindVideo(command)) video->Resume();
     loop.EventDone("resume", nullptr);
 }

@@ -12,7 +12,7 @@ namespace {
 class CommandSignals : public CommandTest {
 protected:
     // Later components that record every call and answer `answer`: a conversation or prompt
-    // is shown, an animation or a take runs, a clip plays.
+    // is shown, an animation or a take runs.
     void InstallLinks(bool answer) {
         auto record = [this](std::string call) { calls_.push_back(std::move(call)); };
         g_commandLinks.startConversation = [answer, record](const char* id, int line) {
@@ -38,7 +38,6 @@ protected:
                    (waiter == g_pEventLoop ? " engine" : " none"));
             return answer;
         };
-        g_commandLinks.videoClipRunning = [answer] { return answer; };
     }
 
     void SetUp() override {
@@ -88,8 +87,7 @@ TEST_F(CommandSignals, ComponentsGetTheCommandsArguments) {
         {"playa", &anim_, true, {"animate anim engine"}, 1},  // still reports "play" later
         {"play", &sprite_, true, {}, 1},
         {"play", nullptr, true, {}, 1},
-        {"waitfor bink", nullptr, true, {}, -1},
-        {"waitfor bink", nullptr, false, {}, 1},
+        {"waitfor bink", nullptr, true, {}, 1},  // no video sprite plays a clip to its end
     };
     for (const LinkRow& row : rows) {
         ResetChapter();
@@ -121,7 +119,6 @@ TEST_F(CommandSignals, WaitingCommandsEndOnTheirOwnSignalOnly) {
         {"tutorial inv", "TUTORIAL", nullptr, "conv", nullptr},
         {"take key", "take", nullptr, "tag", nullptr},
         {"play", "play", nullptr, "playa", nullptr},
-        {"waitfor bink", "waitfor", "bink", "waitfor", "movie"},
         {"sound door", "sound", nullptr, "sounda", nullptr},
         {"wait 0 click", "wait", nullptr, "waitfor", nullptr},
     };

@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "engine/objects/obj_bink.h"
 #include "engine/scene/puzzle.h"
+#include "tools/content/ogg_theora.h"
 #include "tests/commands/command_fixture.h"
 
 namespace commands_test {
@@ -247,22 +249,19 @@ TEST_F(SceneCommands, OverlongArgumentsFindNothingAndChangeNothing) {
 
 TEST_F(SceneCommands, VideoAndAnimationObjectsAreFoundByName) {
     EnterHall();
-    // The factory does not build these classes yet: the objects join the hall by hand.
-    auto add = [](const char* name, uint32_t classId) {
-        auto object = std::make_unique<CGameObject>();
-        object->m_name = name;
-        object->m_classId = classId;
-        CGameObject* raw = object.get();
-        g_pCurrentScene->m_objects->m_objects.push_back(std::move(object));
-        return raw;
-    };
-    CGameObject* clip = add("scenes\\hall\\candle_clip", CLASS_BINK);
-    CGameObject* bird = add("scenes\\hall\\bird", CLASS_ANIM);
-    auto name = [&](CGameObject* object) {
-        return std::string(object == clip ? "clip" : object == bird ? "bird" : "other");
-    };
-    g_commandLinks.pauseVideo = [&](CGameObject* o) { calls_.push_back("pause " + name(o)); };
-    g_commandLinks.resumeVideo = [&](CGameObject* o) { calls_.push_back("resume " + name(o)); };
+    // A video sprite on a loose clip, and an object of the animation class made by hand.
+    ASSERT_TRUE(content::WriteBinaryFile(game_.WorkDir() + "/candle_clip.ogg",
+                                         content::MakeSolidClip(16, 16, {0xFFFF8000, 0xFF804000})));
+    auto video = std::make_unique<CObjBink>();
+    ASSERT_TRUE(video->SetImage("candle_clip.ogg"));
+    CObjBink* clip = video.get();
+    g_pCurrentScene->m_objects->m_objects.push_back(std::move(video));
+    auto object = std::make_unique<CGameObject>();
+    object->m_name = "scenes\\hall\\bird";
+    object->m_classId = CLASS_ANIM;
+    CGameObject* bird = object.get();
+    g_pCurrentScene->m_objects->m_objects.push_back(std::move(object));
+    auto name = [&](CGameObject* o) { return std::string(o == bird ? "bird" : "other"); };
     g_commandLinks.startAnimation = [&](CGameObject* o, CEventLoop* waiter) {
         calls_.push_back("animate " + name(o) + (waiter == g_pEventLoop ? " engine" : " none"));
         return true;
@@ -271,21 +270,24 @@ TEST_F(SceneCommands, VideoAndAnimationObjectsAreFoundByName) {
         const char* script;
         Lines calls;
         int frames;
+        uint8_t paused;  // the clip's state afterwards
     } rows[] = {
-        {"pause candle", {"pause clip"}, 1},
-        {"resume CANDLE", {"resume clip"}, 1},
-        {"pause door", {}, 1},  // not a video sprite
-        {"pause bird", {}, 1},
-        {"play bird", {"animate bird engine"}, -1},
-        {"playa bird", {"animate bird engine"}, 1},
-        {"play candle", {}, 1},  // not an animation
-        {"play door", {}, 1},
+        {"resume CANDLE", {}, 1, 0},
+        {"pause candle", {}, 1, 1},
+        {"resume candle", {}, 1, 0},
+        {"pause door", {}, 1, 0},  // not a video sprite
+        {"pause bird", {}, 1, 0},
+        {"play bird", {"animate bird engine"}, -1, 0},
+        {"playa bird", {"animate bird engine"}, 1, 0},
+        {"play candle", {}, 1, 0},  // not an animation
+        {"play door", {}, 1, 0},
     };
     for (const VideoRow& row : rows) {
         g_pEventLoop->Clear();
         calls_.clear();
         EXPECT_EQ(Run(row.script, 8), row.frames) << row.script;
         EXPECT_EQ(calls_, row.calls) << row.script;
+        EXPECT_EQ(clip->m_paused, row.paused) << row.script;
     }
 }
 
