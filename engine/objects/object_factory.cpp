@@ -3,8 +3,10 @@
 #include <cstring>
 
 #include "engine/objects/obj_anim.h"
+#include "engine/objects/obj_bink.h"
 #include "engine/objects/obj_hotspot.h"
 #include "engine/objects/obj_item.h"
+#include "engine/objects/obj_particles.h"
 #include "engine/objects/obj_path.h"
 #include "engine/objects/obj_sprite.h"
 #include "engine/objects/object_record.h"
@@ -44,11 +46,11 @@ struct ObjectClass {
 const ObjectClass kClasses[] = {
     {CLASS_SPRITE, Make<CObjSprite>, {&kSpriteBlock, nullptr}},
     {CLASS_ANIM, Make<CObjAnim>, {&kSpriteBlock, &kAnimBlock}},
-    {CLASS_BINK, nullptr, {&kSpriteBlock, &kVideoBlock}},
+    {CLASS_BINK, Make<CObjBink>, {&kSpriteBlock, &kVideoBlock}},
     {CLASS_HOTSPOT, Make<CObjHotSpot>, {&kSpriteBlock, &kHotSpotBlock}},
     {CLASS_ITEM, Make<CObjItem>, {&kSpriteBlock, &kItemBlock}},
     {CLASS_PATH, Make<CObjPath>, {&kSpriteBlock, &kPathBlock}},
-    {CLASS_PARTICLES, nullptr, {&kParticleBlock, nullptr}},
+    {CLASS_PARTICLES, Make<CObjParticles>, {&kParticleBlock, nullptr}},
 };
 
 const ObjectClass* FindClass(uint32_t id) {
