@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/objects/obj_bink.h"
+#include "engine/objects/obj_particles.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -75,17 +76,29 @@ protected:
         frogRecord.x = 300.0f;
         frogRecord.y = 100.0f;
         frogRecord.visibleCondition = "0";
+        // A particle system beside them: sparks that stay where they appear.
+        content::ObjectRecord sparksRecord;
+        sparksRecord.name = "scenes\\test\\spark.png";
+        sparksRecord.x = 600.0f;
+        sparksRecord.y = 400.0f;
+        content::ParticleBlock sparks;
+        sparks.type = PARTICLE_SCATTER;
+        sparks.radius = 0;
+        sparks.velocityX = sparks.velocityY = 0.0f;
+        sparks.density = 1;
         content::SceneWriter scene;
         scene.SceneName("scenes\\test\\test_video.mor")
             .ShowInterface(0)
             .Video(candleRecord, std::nullopt, std::nullopt)
             .Video(frogRecord, content::SpriteBlock{}, content::VideoBlock{{.loop = 0}})
+            .Particles(sparksRecord, sparks)
             .Done();
         content::SceneWriter empty;
         empty.SceneName("scenes\\test\\test_empty.mor").ShowInterface(0).Done();
         content::ArchiveBuilder scenes;
         scenes.Add(content::ScenePath("test_video"), scene.Bytes());
         scenes.Add(content::ScenePath("test_empty"), empty.Bytes());
+        scenes.Add("scenes\\test\\spark.png", content::EncodePng(content::SolidPicture(8, 8, kWhite), true));
         game.WriteArchive("scenes", scenes);
     }
 
@@ -196,14 +209,21 @@ TEST_F(VideoSprites, AHiddenVideoSpriteStandsStillAndShowingResumesIt) {
     EXPECT_TRUE(Near(Pixel(116, 116), kGreen) || Near(Pixel(116, 116), kBlue));
 }
 
-TEST_F(VideoSprites, TheVideoSurvivesALostDeviceAndItsReset) {
+TEST_F(VideoSprites, VideoAndParticlesSurviveALostDeviceAndItsReset) {
     ASSERT_GE(FramesUntilCandleIs(kRed), 0);
+    auto* sparks = static_cast<CObjParticles*>(g_pCurrentScene->FindObjectByType(CLASS_PARTICLES, 0));
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_GE(sparks->m_particleCount, 31) << "loaded three seconds ahead";
+    EXPECT_TRUE(Near(Pixel(600, 400), kWhite));
     platform::LoseDeviceForTests();
     game.Frame(16);  // the present finds the device lost
     game.Frame(16);  // the update resets it
     EXPECT_EQ(platform::GetDeviceCounters().resets, 1);
     ASSERT_GE(FramesUntilCandleIs(kGreen), 0);
     EXPECT_TRUE(Near(Pixel(131, 131), kGreen));
+    EXPECT_TRUE(sparks->HasVertexBuffer());
+    EXPECT_TRUE(Near(Pixel(600, 400), kWhite));
+    EXPECT_TRUE(Near(Pixel(603, 403), kWhite));
 }
 
 TEST_F(VideoSprites, ClosingTheSceneDestroysItsClips) {
