@@ -161,7 +161,9 @@ bool TheoraStream::Impl::HeadersUsable() const {
     if (i.pixel_fmt != TH_PF_420 && i.pixel_fmt != TH_PF_422 && i.pixel_fmt != TH_PF_444) return false;
     if (i.fps_numerator == 0 || i.fps_denominator == 0) return false;
     if (i.pic_width == 0 || i.pic_height == 0) return false;
-    if (i.pic_width > uint32_t(kMaxVideoSide) || i.pic_height > uint32_t(kMaxVideoSide)) return false;
+    if (i.pic_width > uint32_t(kMaxVideoSide) || i.pic_height > uint32_t(kMaxVideoSide) ||
+        int64_t(i.pic_width) * int64_t(i.pic_height) > kMaxVideoPixels)
+        return false;
     if (i.frame_width > uint32_t(kMaxVideoSide) + 512 || i.frame_height > uint32_t(kMaxVideoSide) + 512)
         return false;
     return uint64_t(i.pic_x) + i.pic_width <= i.frame_width &&

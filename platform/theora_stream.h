@@ -16,8 +16,10 @@ enum VideoOutputMode : int {
     VIDEO_OUTPUT_XRGB = 3,  // bytes 1 to 3
 };
 
-// Pictures larger than this on a side are refused before any decoder is made.
-inline constexpr int kMaxVideoSide = 4096;
+// Pictures larger than this on a side, or of more pixels, are refused before any decoder is made:
+// a queue of such frames alone takes 200 MB.
+inline constexpr int kMaxVideoSide = 2048;
+inline constexpr int64_t kMaxVideoPixels = 2048 * 1536;
 
 class TheoraStream {
 public:

@@ -198,6 +198,7 @@ TEST_F(ClipKit, FilesThatAreNoTheoraVideoGiveNoClip) {
         {"cut inside the first page", good.substr(0, 40)},
         {"cut inside the headers", good.substr(0, 200)},
         {"ogg capture pattern then noise", "OggS" + std::string(500, '\x01')},
+        {"wider than the kit takes", content::MakeSolidClip(platform::kMaxVideoSide + 1, 16, {kRed})},
     };
     for (const auto& f : files) {
         EXPECT_EQ(Clip("movies\\bad.ogg", f.bytes), nullptr) << f.name;
