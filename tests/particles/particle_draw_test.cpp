@@ -6,6 +6,7 @@
 
 #include "engine/objects/obj_particles.h"
 #include "tests/emitters/emitter_fixture.h"
+#include "tests/support/pixel_checks.h"
 #include "tools/content/pictures.h"
 
 namespace {
@@ -16,9 +17,7 @@ constexpr const char* kClearSpark = "scenes\\test\\particles\\clear.tga";
 constexpr const char* kDamaged = "scenes\\test\\particles\\damaged.tga";
 
 bool Near(uint32_t pixel, uint32_t argb, int tolerance = 3) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(int(pixel >> shift & 0xFF) - int(argb >> shift & 0xFF)) > tolerance) return false;
-    return true;
+    return testing_support::NearColour(pixel, argb, tolerance);
 }
 
 class ParticleDraw : public emitter_test::EmitterDeviceTest {

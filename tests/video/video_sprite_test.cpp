@@ -16,6 +16,7 @@
 #include "shell/d3d.h"
 #include "shell/video_update.h"
 #include "tests/support/game_harness.h"
+#include "tests/support/pixel_checks.h"
 #include "tools/content/ogg_theora.h"
 #include "tools/content/scene_writer.h"
 
@@ -33,9 +34,7 @@ constexpr const char* kCandle = "scenes\\test\\candle.ogg";
 constexpr const char* kFrog = "scenes\\test\\frog.ogg";
 
 bool Near(uint32_t pixel, uint32_t argb, int tolerance = kTolerance) {
-    for (int shift : {16, 8, 0})
-        if (std::abs(int(pixel >> shift & 0xFF) - int(argb >> shift & 0xFF)) > tolerance) return false;
-    return true;
+    return testing_support::NearColour(pixel, argb, tolerance);
 }
 
 class VideoSprites : public testing::Test {
