@@ -16,7 +16,6 @@
 #include "shell/d3d.h"
 #include "shell/file_cache.h"
 #include "shell/random.h"
-#include "shell/shell_links.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
 
@@ -103,7 +102,7 @@ bool AppStartUp() {
     g_pSoundManager->SetChannelVolume(options.sound / 10.0f, SOUND_MOVIE);
 
     if (g_pInterface) g_pInterface->HoldScreenBlack();
-    ShellRunScript("scene open menu_splash, fade in");
+    if (g_pEventLoop) g_pEventLoop->RunScript("scene open menu_splash, fade in", nullptr);
     PostMessage(g_hWnd, WM_SETCURSOR, 0, 0);
     GameSeedRandom(GetTickCount());
     ClipCursorToWindow();

@@ -12,8 +12,6 @@
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
 
-SceneLinks g_sceneLinks;
-
 namespace {
 
 constexpr float kSceneFadeSpeed = 1000.0f;
@@ -63,7 +61,6 @@ CScene::~CScene() {
     if (g_pCurrentScene == this) g_pCurrentScene = nullptr;
     m_controller.reset();
     m_objects.reset();
-    m_movie.reset();
     m_hintGlow.reset();
     m_music.clear();
     m_events.clear();
@@ -193,12 +190,6 @@ void CScene::RunSceneEvents() {
     if (entry && g_pEventLoop) g_pEventLoop->RunScript(entry->value.get(), nullptr);
 }
 
-void CScene::PlayMovie(const char* file) {
-    m_movie.reset();
-    if (g_sceneLinks.createMovie) m_movie = g_sceneLinks.createMovie();
-    if (m_movie) m_movie->Play(file, false);
-}
-
 int16_t CScene::GetAlpha() const {
     if (m_fadingIn || m_fadingOut) return int16_t(m_fadeValue);
     return 255;
@@ -234,8 +225,6 @@ void CScene::Update(float seconds) {
         const ObjectList& objects = m_objects->Objects();
         for (size_t i = 0; i < objects.size(); ++i) objects[i]->Update(seconds);
         if (m_controller) m_controller->Update(seconds);
-        if (m_movie && m_movie->Update(seconds) && g_pEventLoop)
-            g_pEventLoop->EventDone("waitfor", "movie");
     } else {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             if (object->m_classId == CLASS_BINK) object->Update(seconds);
@@ -247,7 +236,6 @@ void CScene::OnDeviceLost() {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             object->OnDeviceLost();
     if (m_controller) m_controller->OnDeviceLost();
-    if (m_movie) m_movie->OnDeviceLost();
     if (m_hintGlow) m_hintGlow->OnDeviceLost();
     m_emitters.EmittersDeviceLost();
 }
@@ -257,7 +245,6 @@ void CScene::OnDeviceReset() {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             object->OnDeviceReset();
     if (m_controller) m_controller->OnDeviceReset();
-    if (m_movie) m_movie->OnDeviceReset();
     if (m_hintGlow) m_hintGlow->OnDeviceReset();
     m_emitters.EmittersDeviceReset();
 }

@@ -87,7 +87,7 @@ TEST_F(SceneTest, TheCurrentSceneUpdatesObjectsThenControllerAndOthersOnlyTheirV
 TEST_F(SceneTest, FadesRunAQuarterSecondAndTheirEndCompletesTheWaitingSceneCommand) {
     CScene scene;
     scene.Load(nullptr);
-    RunSceneCommandWaiting(loop_);
+    WaitForSceneCommand();
     scene.Start(1, 1);
     EXPECT_EQ(scene.GetAlpha(), 0);
     scene.Update(0.1f);
@@ -97,7 +97,7 @@ TEST_F(SceneTest, FadesRunAQuarterSecondAndTheirEndCompletesTheWaitingSceneComma
     EXPECT_EQ(scene.GetAlpha(), 255);
     EXPECT_FALSE(loop_.IsBusy());
 
-    RunSceneCommandWaiting(loop_);
+    WaitForSceneCommand();
     scene.Close(1, 1);
     scene.Update(0.2f);
     EXPECT_FALSE(scene.IsClosed());
@@ -109,7 +109,7 @@ TEST_F(SceneTest, FadesRunAQuarterSecondAndTheirEndCompletesTheWaitingSceneComma
     // Without notify nothing is completed.
     CScene quiet;
     quiet.Load(nullptr);
-    RunSceneCommandWaiting(loop_);
+    WaitForSceneCommand();
     quiet.Start(1, 0);
     quiet.Update(0.3f);
     quiet.Close(0, 0);
@@ -139,27 +139,31 @@ TEST_F(SceneTest, ASceneFadeNeverRaisesAnObjectsOwnAlpha) {
     EXPECT_EQ(faint->m_alpha, 40);
 }
 
+// Notes whether the "scene" command still ran when the scene made its controller.
+bool g_sceneRunningWhenControllerMade = true;
+class SceneWatcher : public CPuzzle {
+public:
+    SceneWatcher() { g_sceneRunningWhenControllerMade = g_pEventLoop->IsCurrent("scene", nullptr); }
+};
+const ControllerRegistration kSceneWatcher("test_scene_watcher", MakeController<SceneWatcher>);
+
 TEST_F(SceneTest, StartingUnderAScreenFadeShowsTheSceneAtOnceAndCompletesFirst) {
     CInterface interface;
+    WaitForSceneCommand();
     interface.m_fadeMode = SCREEN_FADE_OUT;
-    static bool sceneRunningWhenControllerMade;
-    sceneRunningWhenControllerMade = true;
-    SetControllerMakerForTests([](const char*) {
-        sceneRunningWhenControllerMade = g_pEventLoop->IsCurrent("scene", nullptr);
-        return ControllerMade{new CPuzzle(), false};
-    });
+    g_sceneRunningWhenControllerMade = true;
     CScene scene;
     scene.Load(nullptr);
-    scene.m_controllerLine = "menu_main";
-    RunSceneCommandWaiting(loop_);
+    scene.m_controllerLine = "test_scene_watcher";
     scene.Start(1, 1);
-    SetControllerMakerForTests(nullptr);
     EXPECT_EQ(scene.GetAlpha(), 255);
-    EXPECT_FALSE(sceneRunningWhenControllerMade);
+    EXPECT_FALSE(g_sceneRunningWhenControllerMade);
     ASSERT_NE(scene.m_controller, nullptr);
 
     // Closing under the fade ends at once too.
-    RunSceneCommandWaiting(loop_);
+    interface.m_fadeMode = SCREEN_FADE_IDLE;
+    WaitForSceneCommand();
+    interface.m_fadeMode = SCREEN_FADE_OUT;
     scene.Close(1, 1);
     EXPECT_TRUE(scene.IsClosed());
     EXPECT_FALSE(loop_.IsBusy());
@@ -197,23 +201,22 @@ TEST_F(SceneTest, TheLocationRemembersOnlyBaseScenesThatShowTheBar) {
     }
 }
 
+const ControllerRegistration kPlainController("test_plain", MakeController<CPuzzle>);
+const ControllerRegistration kOtherController("test_other", MakeController<CPuzzle>);
+const ControllerRegistration kLevelController("test_level", MakeController<CPuzzle>, true);
+// A word registered twice keeps its first controller.
+const ControllerRegistration kLevelAgain("test_level", MakeController<CPuzzle>, false);
+
 TEST_F(SceneTest, TheControllerComesFromTheFirstWordAndTheHiddenObjectGameTakesTheSecond) {
-    SetControllerMakerForTests([](const char* word) {
-        ControllerMade made;
-        if (CompareNoCase(word, "puzzle_clock") == 0 || CompareNoCase(word, "ui_ok") == 0)
-            made.controller = new CPuzzle();
-        if (CompareNoCase(word, "puzzle_hog") == 0) made = {new CPuzzle(), true};
-        return made;
-    });
     struct Case {
         const char* line;
         const char* key;  // null: no controller
     };
     const Case cases[] = {
-        {"puzzle_hog L3", "L3"},
-        {"PUZZLE_CLOCK", "PUZZLE_CLOCK"},
-        {"  ui_ok   extra words here", "ui_ok"},
-        {"puzzle_unknown", nullptr},
+        {"test_level L3", "L3"},
+        {"TEST_PLAIN", "TEST_PLAIN"},
+        {"  test_other   extra words here", "test_other"},
+        {"test_unknown", nullptr},
         {"", nullptr},
         {"   ", nullptr},
     };
@@ -233,7 +236,6 @@ TEST_F(SceneTest, TheControllerComesFromTheFirstWordAndTheHiddenObjectGameTakesT
         scene.CreateController();
         EXPECT_EQ(scene.m_controller.get(), first);
     }
-    SetControllerMakerForTests(nullptr);
 }
 
 TEST_F(SceneTest, FindObjectMatchesPartsOfPathsAndWholeHotSpotLabels) {
@@ -381,47 +383,13 @@ TEST_F(SceneTest, SceneEventsRunTheFirstTrueEntryWithNoObject) {
     loop_.Clear();
 }
 
-Log g_movieLog;
-
-class FakeMovie : public SceneMovie {
-public:
-    void Play(const char* file, bool loop) override {
-        g_movieLog.push_back(std::string("play ") + file + (loop ? " loop" : ""));
-    }
-    bool Update(float) override { return ++m_updates >= 2; }
-    void Draw() override { g_movieLog.push_back("draw movie"); }
-    void OnDeviceLost() override {}
-    void OnDeviceReset() override {}
-    int m_updates = 0;
-};
-
-TEST_F(SceneTest, AMovieReportsItsEndEveryFrameAndTheMovieSceneDrawsNothingElse) {
-    g_movieLog.clear();
-    g_sceneLinks.createMovie = [] { return std::unique_ptr<SceneMovie>(new FakeMovie()); };
-    SetScriptCommand("waitfor", WaitOnly);
+TEST_F(SceneTest, TheMovieSceneDrawsNothingButItsTexts) {
     HookScene s({{"back", -5000.0f}});
     s.scene.m_movieScene = 1;
     g_pCurrentScene = &s.scene;
-    s.scene.PlayMovie("movies\\intro.ogg");
-    EXPECT_EQ(g_movieLog, (Log{"play movies\\intro.ogg"}));
-    loop_.QueueCommand("waitfor", "movie", nullptr, nullptr, nullptr);
-    loop_.SpawnNextEvent();
-    s.scene.Update(0.1f);
-    EXPECT_TRUE(loop_.IsBusy());
-    s.scene.Update(0.1f);
-    EXPECT_FALSE(loop_.IsBusy());
     s.log.clear();
-    g_movieLog.clear();
     s.scene.Draw();
-    EXPECT_EQ(g_movieLog, (Log{"draw movie"}));
     EXPECT_TRUE(s.log.empty());
-    SetScriptCommand("waitfor", nullptr);
-    g_sceneLinks = {};
-
-    // Without a movie player nothing plays.
-    CScene plain;
-    plain.PlayMovie("movies\\intro.ogg");
-    EXPECT_EQ(plain.m_movie, nullptr);
 }
 
 TEST_F(SceneTest, TheSparksCoverTheFirstVisibleParticlesHotSpot) {
