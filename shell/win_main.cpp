@@ -1,3 +1,9 @@
+// Program entry, start-up and shut-down. This is the one place where the shell creates and
+// deletes the engine's singletons (file cache and game state before the window, then the
+// in-game bar, interface, scene manager, event loop and sound service in AppStartUp; the reverse
+// in AppShutDown); everywhere else the shell only calls them through their globals. The shell
+// and the engine form one library layer for that reason; controllers sit above it and are never
+// named here.
 #include "shell/win_main.h"
 
 #include <unistd.h>
