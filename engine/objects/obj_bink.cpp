@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/objects/video_block.h"
+#include "engine/objects/class_blocks.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -238,12 +238,7 @@ bool CObjBink::Load(MemFile* file) {
 }
 
 void CObjBink::ReadVideoBlock(MemFile* file) {
-    int16_t count = 0;
-    if (!ReadBlockHeader(file, kVideoBlockTag, &count)) return;
-    // The count is not used: the block always has its one field.
-    VideoBlockValues values{m_loop};
-    ReadBlockFields(file, kVideoBlockFields, &values);
-    m_loop = values.loop;
+    if (!ReadClassBlock<VideoBlockLayout>(file, m_loop)) return;
     // This object loops the clip itself.
     if (m_colourClip && ManagerAlive()) m_colourClip->SetAutoRestart(false);
     if (m_maskClip && ManagerAlive()) m_maskClip->SetAutoRestart(false);

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <limits>
 #include <new>
+#include <tuple>
 
+#include "engine/objects/class_blocks.h"
 #include "engine/objects/ortho_quad.h"
 #include "shell/d3d.h"
 #include "shell/random.h"
@@ -238,7 +240,7 @@ bool CObjParticles::Load(MemFile* file) {
 }
 
 void CObjParticles::ReadSystemBlock(MemFile* file, bool* found) {
-    int16_t count = 0;
-    *found = ReadBlockHeader(file, kParticleBlockTag, &count);
-    if (*found) ReadBlockFields(file, BlockFieldLimit(count, kParticleBlockFields), &m_settings);
+    *found = std::apply(
+        [file](auto&... fields) { return ReadClassBlock<ParticleBlockLayout>(file, fields...); },
+        m_settings.Fields());
 }

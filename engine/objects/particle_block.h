@@ -1,11 +1,10 @@
 #pragma once
-// The "SYST" block of particle systems, with the values a system has without one.
+// A particle system's settings as its "SYST" block holds them (ParticleBlockLayout in
+// engine/objects/class_blocks.h), with the values a system has without the block. The system
+// reads the block into them and the content library writes it from them, through one list.
 
 #include <cstdint>
-
-#include "engine/objects/block_fields.h"
-
-inline constexpr uint32_t kParticleBlockTag = MakeTag("SYST");
+#include <tuple>
 
 enum ParticleType : int16_t {
     PARTICLE_BALLISTIC = 0,
@@ -35,41 +34,15 @@ struct ParticleBlockValues {
     float fadeIn = 0.0f, fadeOut = 0.0f;  // seconds
     int16_t varianceX = 0, varianceY = 0, varianceZ = 0;  // spread of the start velocity
 
-    template <class Self, class Field>
-    static constexpr void Visit(Self& v, Field&& field);
+    // The fields in file order.
+    template <class Self>
+    static auto Tie(Self& v) {
+        return std::tie(v.red, v.green, v.blue, v.velocityX, v.velocityY, v.velocityZ, v.density,
+                        v.frequency, v.intensity, v.radius, v.bounce, v.maxBounces, v.particleSize,
+                        v.lifespan, v.type, v.cycle, v.onTime, v.offTime, v.glow, v.preLoad,
+                        v.wiggleFactor, v.wiggleSpeed, v.gravity, v.fadeIn, v.fadeOut, v.varianceX,
+                        v.varianceY, v.varianceZ);
+    }
+    auto Fields() { return Tie(*this); }
+    auto Fields() const { return Tie(*this); }
 };
-
-template <class Self, class Field>
-constexpr void ParticleBlockValues::Visit(Self& v, Field&& field) {
-    field(&v.red);
-    field(&v.green);
-    field(&v.blue);
-    field(&v.velocityX);
-    field(&v.velocityY);
-    field(&v.velocityZ);
-    field(&v.density);
-    field(&v.frequency);
-    field(&v.intensity);
-    field(&v.radius);
-    field(&v.bounce);
-    field(&v.maxBounces);
-    field(&v.particleSize);
-    field(&v.lifespan);
-    field(&v.type);
-    field(&v.cycle);
-    field(&v.onTime);
-    field(&v.offTime);
-    field(&v.glow);
-    field(&v.preLoad);
-    field(&v.wiggleFactor);
-    field(&v.wiggleSpeed);
-    field(&v.gravity);
-    field(&v.fadeIn);
-    field(&v.fadeOut);
-    field(&v.varianceX);
-    field(&v.varianceY);
-    field(&v.varianceZ);
-}
-
-inline constexpr int kParticleBlockFields = CountBlockFields<ParticleBlockValues>();
-static_assert(kParticleBlockFields == 28);

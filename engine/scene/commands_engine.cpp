@@ -4,7 +4,6 @@
 #include "engine/game/game_state.h"
 #include "engine/game/leading_number.h"
 #include "engine/objects/obj_bink.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_commands.h"
 #include "shell/d3d.h"
@@ -20,15 +19,11 @@ void StartWaitCommand(CEventLoop& loop, const ScriptCommand& command) {
 }
 
 void StartWaitForCommand(CEventLoop& loop, const ScriptCommand& command) {
-    const char* what = command.arg1.c_str();
-    // The movie's end comes from the current scene, a clip's end from its video sprite; with
-    // nothing that could send the signal the wait is over.
-    bool waits = false;
-    if (IsCommandWord(what, "movie"))
-        waits = CurrentSceneHasMovie();
-    else if (IsCommandWord(what, "bink"))
-        waits = VideoSpriteEndPending();
-    if (!waits) loop.EventDone("waitfor", nullptr);
+    // A clip's end comes from its video sprite; the movie's would come from the current scene's
+    // movie player, which does not play yet. With nothing that could send the signal the wait
+    // is over.
+    if (IsCommandWord(command.arg1.c_str(), "bink") && VideoSpriteEndPending()) return;
+    loop.EventDone("waitfor", nullptr);
 }
 
 void StartTagCommand(CEventLoop& loop, const ScriptCommand& command) {

@@ -3,8 +3,8 @@
 #include "engine/game/interface.h"
 #include "engine/game/leading_number.h"
 #include "engine/objects/game_object.h"
+#include "engine/objects/obj_anim.h"
 #include "engine/objects/obj_bink.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/script_commands.h"
@@ -82,8 +82,8 @@ bool StartZoom(CEventLoop& loop, const ScriptCommand& command, bool waits) {
 bool StartAnimation(CEventLoop& loop, const ScriptCommand& command) {
     CGameObject* object =
         command.arg1.empty() ? loop.GetThisObject() : FindCommandObject(command.arg1.c_str(), 0);
-    if (!object || object->m_classId != CLASS_ANIM || !g_commandLinks.startAnimation) return false;
-    return g_commandLinks.startAnimation(object, &loop);
+    auto* animation = object && object->m_classId == CLASS_ANIM ? dynamic_cast<CObjAnim*>(object) : nullptr;
+    return animation && animation->StartForScript(&loop);
 }
 
 CObjBink* FindVideo(const ScriptCommand& command) {

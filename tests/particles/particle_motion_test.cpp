@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <tuple>
 #include <type_traits>
 #include <memory>
 #include <string>
@@ -321,20 +322,20 @@ TEST(ParticleLoad, ASystemWithoutItsBlockStaysInert) {
     EXPECT_TRUE(system.m_particles.empty());
 }
 
+// The settings' fields in file order, as numbers.
+std::vector<double> FieldValues(const ParticleBlockValues& v) {
+    std::vector<double> out;
+    std::apply([&out](const auto&... f) { (out.push_back(double(f)), ...); }, v.Fields());
+    return out;
+}
+
 TEST(ParticleLoad, TheBlocksCountSaysHowManyFieldsAreRead) {
     // Every field differs from its default, so each one read shows.
     content::ParticleBlock full;
     int n = 0;
-    ParticleBlockValues::Visit(full, [&n](auto* field) {
-        using Field = std::remove_cvref_t<decltype(*field)>;
-        *field = Field(++n + 1);
-    });
-    auto values = [](const ParticleBlockValues& v) {
-        std::vector<double> out;
-        ParticleBlockValues::Visit(v, [&out](const auto* f) { out.push_back(double(*f)); });
-        return out;
-    };
-    const std::vector<double> written = values(full), initial = values(ParticleBlockValues{});
+    std::apply([&n](auto&... f) { ((f = std::remove_cvref_t<decltype(f)>(++n + 1)), ...); },
+               static_cast<ParticleBlockValues&>(full).Fields());
+    const std::vector<double> written = FieldValues(full), initial = FieldValues(ParticleBlockValues{});
     for (int16_t count : {int16_t(1), int16_t(7), int16_t(27), int16_t(28), int16_t(0),
                           int16_t(-1), int16_t(40)}) {
         SCOPED_TRACE(count);
@@ -345,7 +346,8 @@ TEST(ParticleLoad, TheBlocksCountSaysHowManyFieldsAreRead) {
         system.Load(file.get());
         EXPECT_EQ(file.Peek32(), MakeTag("SPOT")) << "nothing past the fields is skipped";
         const int fields = count <= 0 || count > 28 ? 28 : count;
-        const std::vector<double> got = values(system.m_settings);
+        const std::vector<double> got = FieldValues(system.m_settings);
+        ASSERT_EQ(got.size(), 28u);
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i], int(i) < fields ? written[i] : initial[i]) << "field " << i + 1;
     }

@@ -75,7 +75,7 @@ TEST_F(SceneTest, EveryClassRecordIsReadToItsEndBeforeTheNextObject) {
     const Case cases[] = {
         {"sprite", [&](auto& w, auto& r) { w.Sprite(r, sprite); }},
         {"animation", [&](auto& w, auto& r) { w.Anim(r, sprite, content::AnimBlock{}); }},
-        {"video", [&](auto& w, auto& r) { w.Video(r, sprite, content::VideoBlock{{.loop = 0}}); }},
+        {"video", [&](auto& w, auto& r) { w.Video(r, sprite, content::VideoBlock{.loop = 0}); }},
         {"hot spot", [&](auto& w, auto& r) { w.HotSpot(r, sprite, spot); }},
         {"item", [&](auto& w, auto& r) { w.Item(r, sprite, content::ItemBlock{3, 1, 2, 1}); }},
         {"path", [&](auto& w, auto& r) { w.Path(r, sprite, content::PathBlock{1, 2}); }},

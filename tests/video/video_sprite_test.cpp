@@ -89,7 +89,7 @@ protected:
         scene.SceneName("scenes\\test\\test_video.mor")
             .ShowInterface(0)
             .Video(candleRecord, std::nullopt, std::nullopt)
-            .Video(frogRecord, content::SpriteBlock{}, content::VideoBlock{{.loop = 0}})
+            .Video(frogRecord, content::SpriteBlock{}, content::VideoBlock{.loop = 0})
             .Particles(sparksRecord, sparks)
             .Done();
         content::SceneWriter empty;
