@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,18 +54,22 @@ inline ::testing::AssertionResult AllNear(const platform::VideoFrame& frame, uin
     return ::testing::AssertionSuccess();
 }
 
+// Writes a loose file below the game folder from its content path (with backslashes), making
+// its folders.
+inline void WriteLooseFile(const std::filesystem::path& gameFolder, std::string contentPath,
+                           const std::string& bytes) {
+    std::replace(contentPath.begin(), contentPath.end(), '\\', '/');
+    const std::filesystem::path full = gameFolder / contentPath;
+    std::filesystem::create_directories(full.parent_path());
+    EXPECT_TRUE(content::WriteBinaryFile(full.string(), bytes)) << full;
+}
+
 class ClipTest : public ::testing::Test {
 protected:
-    // Writes the bytes as a loose file of the game folder (a content path, with backslashes).
-    void WriteLoose(const std::string& path, const std::string& bytes) {
-        std::string onDisk = path;
-        std::replace(onDisk.begin(), onDisk.end(), '\\', '/');
-        EXPECT_TRUE(folder_.Write(onDisk, bytes));
-    }
     // Writes the loose file and makes a clip from it.
     platform::VideoClip* Clip(const std::string& path, const std::string& bytes,
                               platform::VideoOutputMode mode = platform::VIDEO_OUTPUT_RGBX) {
-        WriteLoose(path, bytes);
+        WriteLooseFile(folder_.Path(), path, bytes);
         return manager_.CreateVideoClip(path.c_str(), mode);
     }
     // Decodes until the queue is full or the stream ends; the number decoded.

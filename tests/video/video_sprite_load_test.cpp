@@ -36,9 +36,8 @@ protected:
         DeviceTest::TearDown();
         folder_.reset();
     }
-    void WriteLoose(std::string path, const std::string& bytes) {
-        std::replace(path.begin(), path.end(), '\\', '/');
-        ASSERT_TRUE(folder_->Write(path, bytes));
+    void WriteLoose(const std::string& path, const std::string& bytes) {
+        WriteLooseFile(folder_->Path(), path, bytes);
     }
     std::unique_ptr<TempWorkFolder> folder_;
     std::unique_ptr<platform::VideoManager> manager_;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "shell/video_update.h"
 #include "tests/support/game_harness.h"
 #include "tests/support/pixel_checks.h"
+#include "tests/video/video_fixture.h"
 #include "tools/content/ogg_theora.h"
 #include "tools/content/scene_writer.h"
 
@@ -60,11 +60,8 @@ protected:
         ASSERT_NE(frog, nullptr);
     }
 
-    void WriteLoose(std::string path, const std::string& bytes) {
-        std::replace(path.begin(), path.end(), '\\', '/');
-        const std::string full = game.WorkDir() + "/" + path;
-        std::filesystem::create_directories(std::filesystem::path(full).parent_path());
-        ASSERT_TRUE(content::WriteBinaryFile(full, bytes));
+    void WriteLoose(const std::string& path, const std::string& bytes) {
+        video_test::WriteLooseFile(game.WorkDir(), path, bytes);
     }
 
     virtual void WriteScene() {

@@ -23,13 +23,6 @@ std::vector<uint32_t> Colours(int count) {
     return colours;
 }
 
-void WriteLoose(const std::string& path, const std::string& bytes) {
-    std::string onDisk = path;
-    std::replace(onDisk.begin(), onDisk.end(), '\\', '/');
-    std::filesystem::create_directories(std::filesystem::path(onDisk).parent_path());
-    ASSERT_TRUE(content::WriteBinaryFile(onDisk, bytes));
-}
-
 // The real game started headless on the fake clock, with two video sprites' clips and a movie's.
 class VideoFrameUpdate : public testing::Test {
 protected:
@@ -38,8 +31,8 @@ protected:
         game.WriteOptions("Moorfen Test", kWindowOptions);
         ASSERT_TRUE(game.Start());
         ASSERT_NE(g_pVideoManager, nullptr);
-        WriteLoose("scenes\\test\\candle.ogg", content::MakeSolidClip(16, 16, Colours(40), 15));
-        WriteLoose("movies\\intro.ogg", content::MakeSolidClip(32, 16, Colours(40), 25));
+        WriteLooseFile(game.WorkDir(), "scenes\\test\\candle.ogg", content::MakeSolidClip(16, 16, Colours(40), 15));
+        WriteLooseFile(game.WorkDir(), "movies\\intro.ogg", content::MakeSolidClip(32, 16, Colours(40), 25));
         for (const char* path : {"scenes\\test\\candle.ogg", "scenes\\test\\candle.ogg"})
             clips.push_back(g_pVideoManager->CreateVideoClip(path, platform::VIDEO_OUTPUT_RGBX));
         clips.push_back(g_pVideoManager->CreateVideoClip("movies\\intro.ogg", platform::VIDEO_OUTPUT_XRGB));
