@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <ostream>
@@ -99,6 +100,21 @@ protected:
         LoadNode(1);
         g_pInGameBar->ShowTab(BAR_TAB_ITEMS);
         ASSERT_TRUE(g_pGameState->WriteSlot());
+    }
+
+    // The game shut down and started again, the profile read from its file as the main menu
+    // reads it.
+    void Restart() {
+        game_.Stop();
+        ASSERT_TRUE(game_.Start());
+        for (int i = 0; i < 100 && g_pEventLoop->IsBusy(); ++i) ASSERT_TRUE(Frame());
+        g_pEventLoop->Clear();
+        delete g_pSoundManager;
+        new CSoundManager();
+        ASSERT_TRUE(g_pSoundManager->InitLoopback(kRate));
+        g_pGameState->options.profile = 0;
+        ASSERT_EQ(g_pGameState->ReadSlot(), CGameState::SLOT_LOADED);
+        LoadNode(1);
     }
 
     bool Frame(uint32_t ms = kFrameMs) { return game_.Frame(ms); }
@@ -196,7 +212,7 @@ protected:
                        << t.alpha;
         }
     };
-    // The grid's labels of the frame just drawn, in the order they were submitted.
+    // The grid's labels of the frame just drawn, column by column.
     static std::vector<GridText> Grid() {
         std::vector<GridText> out;
         for (const auto& entry : g_pCurrentScene->m_textList.Entries())
@@ -204,6 +220,8 @@ protected:
                 out.push_back({entry->text,
                                {entry->rect.left, entry->rect.top, entry->rect.right, entry->rect.bottom},
                                entry->alpha});
+        std::stable_sort(out.begin(), out.end(),
+                         [](const GridText& a, const GridText& b) { return a.rect < b.rect; });
         return out;
     }
     static std::vector<std::string> GridLabels() {
