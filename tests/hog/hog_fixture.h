@@ -86,12 +86,16 @@ protected:
         if (g_pEventLoop) g_pEventLoop->Clear();
     }
 
-    // A named player in chapter 1 with nothing dealt, a silent loopback sound service.
-    void NewPlayer() {
-        g_pEventLoop->Clear();
+    static void UseLoopbackSound() {
         delete g_pSoundManager;
         new CSoundManager();
         ASSERT_TRUE(g_pSoundManager->InitLoopback(kRate));
+    }
+
+    // A named player in chapter 1 with nothing dealt, a silent loopback sound service.
+    void NewPlayer() {
+        g_pEventLoop->Clear();
+        UseLoopbackSound();
         g_pGameState->options.profile = 0;
         PlayerProfile& profile = g_pGameState->profiles[0];
         profile = PlayerProfile{};
@@ -109,9 +113,7 @@ protected:
         ASSERT_TRUE(game_.Start());
         for (int i = 0; i < 100 && g_pEventLoop->IsBusy(); ++i) ASSERT_TRUE(Frame());
         g_pEventLoop->Clear();
-        delete g_pSoundManager;
-        new CSoundManager();
-        ASSERT_TRUE(g_pSoundManager->InitLoopback(kRate));
+        UseLoopbackSound();
         g_pGameState->options.profile = 0;
         ASSERT_EQ(g_pGameState->ReadSlot(), CGameState::SLOT_LOADED);
         LoadNode(1);
