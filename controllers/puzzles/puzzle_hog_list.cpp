@@ -107,7 +107,8 @@ void CPuzzleHog::Deal() {
     const int places = std::min<int>(kHogPlaces, survey.Groups());
     int requiredPlace[kHogMaxRequired] = {-1, -1};
     for (int k = 0; k < survey.requiredCount; ++k)
-        requiredPlace[k] = DrawAccepted(places, [&](int p) { return k == 0 || p != requiredPlace[0]; });
+        requiredPlace[k] =
+            DrawAccepted(places, [&](int p) { return k == 0 || p != requiredPlace[0]; });
 
     uint8_t list[kHogRecordSize];
     std::memset(list, kHogNoPlace, sizeof list);

@@ -5,8 +5,8 @@
 namespace hog_test {
 namespace {
 
-constexpr uint32_t kSeed = 31337;  // deals all but the candle and the key (see the play tests)
-const Bytes kDeal = {18, 7, 1, 14, 3, 4, 15, 5, 13, 17, 19, 8, 16, 0, 10, 9};
+constexpr uint32_t kSeed = 31337;
+const Bytes& kDeal = kSeed31337Deal;
 constexpr int kBell = 10;
 constexpr size_t kTagOffset = 32;  // done_main is the chapter's first tag
 
@@ -131,7 +131,7 @@ TEST_F(HogEnd, AQuitBetweenTheLastFindAndTheLevelsEventEndsTheLevelOnTheNextVisi
     EnterScene("hogt_main", 1);
     EXPECT_FALSE(Hog()->IsComplete());
     EXPECT_EQ(Sounds("sounds\\hog_win.ogg"), 1);
-    EXPECT_EQ(SavedList(kMainSaveIndex), (Bytes{7, 14, 0, 9, 4, 18, 2, 5, 1, 3, 15, 16, 13, 12, 19, 8}));
+    EXPECT_EQ(SavedList(kMainSaveIndex), kSeed1Deal);
     EXPECT_EQ(SavedFound(kMainSaveIndex), Bytes(16, 0));
 }
 

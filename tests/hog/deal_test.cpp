@@ -57,9 +57,9 @@ TEST_F(HogTest, TheDealOfAGivenSceneAndSeedIsThePlacesTheGeneratorGives) {
         uint32_t seed;
         Bytes list;
     } cases[] = {
-        {1, {7, 14, 0, 9, 4, 18, 2, 5, 1, 3, 15, 16, 13, 12, 19, 8}},
+        {1, kSeed1Deal},
         {2024, {2, 9, 16, 17, 10, 1, 15, 7, 3, 14, 8, 18, 13, 19, 5, 0}},
-        {31337, {18, 7, 1, 14, 3, 4, 15, 5, 13, 17, 19, 8, 16, 0, 10, 9}},
+        {31337, kSeed31337Deal},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));

@@ -48,6 +48,13 @@ inline constexpr int kMainSaveIndex = 1;
 using Bytes = std::vector<uint8_t>;
 using Lines = std::vector<std::string>;
 
+// The main scene's deals for two seeds (the deal tests pin them). Seed 31337 deals every item
+// but the candle (2) and the key (12): places 0 shell, 1 bottle, 2 coins, 3 leaf, 4 lamp,
+// 5 cup, 6 moon, 7 plate, 8 star, 9 skull, 10 horn, 11 spoon, 12 fish, 13 feather, 14 bell,
+// 15 ring.
+inline const Bytes kSeed1Deal = {7, 14, 0, 9, 4, 18, 2, 5, 1, 3, 15, 16, 13, 12, 19, 8};
+inline const Bytes kSeed31337Deal = {18, 7, 1, 14, 3, 4, 15, 5, 13, 17, 19, 8, 16, 0, 10, 9};
+
 struct ItemSpec {
     const char* label;
     int x, y;
@@ -144,7 +151,8 @@ public:
                                : nullptr;
     }
     static CObjItem* ItemAt(int index) {
-        return static_cast<CObjItem*>(g_pCurrentScene->FindObjectByType(CLASS_ITEM, int16_t(index)));
+        CGameObject* object = g_pCurrentScene->FindObjectByType(CLASS_ITEM, int16_t(index));
+        return static_cast<CObjItem*>(object);
     }
     static int IndexOf(const CGameObject* item) {
         for (int i = 0; CObjItem* candidate = ItemAt(i); ++i)
@@ -218,10 +226,10 @@ protected:
     static std::vector<GridText> Grid() {
         std::vector<GridText> out;
         for (const auto& entry : g_pCurrentScene->m_textList.Entries())
-            if (entry->font == 2 && entry->rect.top >= 681)
-                out.push_back({entry->text,
-                               {entry->rect.left, entry->rect.top, entry->rect.right, entry->rect.bottom},
-                               entry->alpha});
+            if (entry->font == 2 && entry->rect.top >= 681) {
+                const platform::RECT& r = entry->rect;
+                out.push_back({entry->text, {r.left, r.top, r.right, r.bottom}, entry->alpha});
+            }
         std::stable_sort(out.begin(), out.end(),
                          [](const GridText& a, const GridText& b) { return a.rect < b.rect; });
         return out;
@@ -296,8 +304,8 @@ private:
             scene->Item(record, content::SpriteBlock{}, block);
             const uint32_t colour = 0xFF000000u | (0x30u + 9u * uint32_t(i)) << 16 |
                                     (0xC0u - 7u * uint32_t(i)) << 8 | 0x40u;
-            files->Add(picture,
-                       content::EncodePng(content::SolidPicture(spec.size, spec.size, colour), true));
+            const content::Picture square = content::SolidPicture(spec.size, spec.size, colour);
+            files->Add(picture, content::EncodePng(square, true));
         }
     }
 
@@ -305,7 +313,8 @@ private:
                      const std::string& level, const std::vector<ItemSpec>& items,
                      bool extras = false) {
         content::SceneWriter scene;
-        scene.SceneName(content::ScenePath(name)).Controller("puzzle_hog " + level).ShowInterface(1);
+        scene.SceneName(content::ScenePath(name)).Controller("puzzle_hog " + level);
+        scene.ShowInterface(1);
         scene.Hints({{"", "hint hog"}});
         scene.Sprite(Record("scenes\\hogt\\back.png", 0, 0, -5000));
         AddItems(&scene, files, "hogt\\" + name, items);
@@ -381,7 +390,8 @@ private:
         std::vector<ItemSpec> limits;
         for (int i = 0; i < 9; ++i) limits.push_back({"Bead", 60 + 90 * i, 60, 1});
         for (int i = 0; i < 3; ++i) limits.push_back({"Relic", 60 + 90 * i, 160, 0, 1});
-        for (int i = 0; i < 12; ++i) limits.push_back({"Odd", 60 + 90 * (i % 6), 260 + 100 * (i / 6)});
+        for (int i = 0; i < 12; ++i)
+            limits.push_back({"Odd", 60 + 90 * (i % 6), 260 + 100 * (i / 6)});
         static const std::string longLabel(100, 'w');
         limits.push_back({longLabel.c_str(), 60, 460});
         AddHogScene(&scenes, "hogt_limits", "lvl_limits", limits);

@@ -4,9 +4,6 @@
 namespace hog_test {
 namespace {
 
-// Seed 31337 deals every item of the main scene but the candle (item 2) and the key (item 12):
-// places 0 shell, 1 bottle, 2 coins, 3 leaf, 4 lamp, 5 cup, 6 moon, 7 plate, 8 star, 9 skull,
-// 10 horn, 11 spoon, 12 fish, 13 feather, 14 bell, 15 ring.
 constexpr uint32_t kSeed = 31337;
 constexpr int kCandle = 2, kCup = 4, kPlate = 5, kSpoon = 8, kRing = 9, kBell = 10;
 

@@ -3,11 +3,6 @@
 namespace hog_test {
 namespace {
 
-// The main scene's deal for seed 1 (see the deal tests) and for seed 31337, with the coins
-// (item 1) at place 2, the lamp at 4, the cup at 5 and the feather at 13.
-const Bytes kSeed1Deal = {7, 14, 0, 9, 4, 18, 2, 5, 1, 3, 15, 16, 13, 12, 19, 8};
-const Bytes kSeed31337Deal = {18, 7, 1, 14, 3, 4, 15, 5, 13, 17, 19, 8, 16, 0, 10, 9};
-
 TEST_F(HogTest, ALevelLeftAndEnteredAgainShowsTheSameListWithTheFoundItemsGone) {
     EnterScene("hogt_main", 31337);
     ASSERT_EQ(MemoryList(kMainSaveIndex), kSeed31337Deal);

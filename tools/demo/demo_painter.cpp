@@ -226,7 +226,8 @@ int InForm(const std::string& form, float u, float v) {
         return a * a * a - x * x * y * y * y < 0;
     }
     if (form == "moon") return r < 1 && !InDisc(u, v, 0.45f, -0.2f, 0.8f);
-    if (form == "cross") return InBox(u, v, -0.25f, -1, 0.25f, 1) || InBox(u, v, -0.7f, -0.55f, 0.7f, -0.1f);
+    if (form == "cross")
+        return InBox(u, v, -0.25f, -1, 0.25f, 1) || InBox(u, v, -0.7f, -0.55f, 0.7f, -0.1f);
     if (form == "triangle") return v < 0.85f && std::fabs(u) < (v + 1) * 0.5f;
     if (form == "bottle")
         return InBox(u, v, -0.45f, 0.0f, 0.45f, 1) || InDisc(u, v, 0, 0.05f, 0.45f) ||
