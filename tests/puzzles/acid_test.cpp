@@ -18,7 +18,10 @@ void BuildLab(PuzzleGame& game) {
     puzzle_kit::PuzzleScene& scene = game.AddScene("test_lab", "puzzle_acid");
     for (const char* pot : {"lab_game_pot1", "lab_game_pot2", "lab_game_pot3", "lab_game_pot4",
                             "lab_game_pot5", "lab_game_pot_acid"})
-        scene.Sprite(std::string("scenes\\test\\") + pot + ".png").At(450, 300, 10).Picture(100, 120).Hidden();
+        scene.Sprite(std::string("scenes\\test\\") + pot + ".png")
+            .At(450, 300, 10)
+            .Picture(100, 120)
+            .Hidden();
     for (int i = 0; i < 5; ++i) {
         const std::string letter(1, kIngredients[i]);
         scene.HotSpot("scenes\\test\\ingredient_" + letter)

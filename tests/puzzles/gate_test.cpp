@@ -12,7 +12,10 @@ constexpr float kQuarterTurnSeconds = 0.4f;  // 90 degrees at 250 a second
 // Two medallions, each under the hot spot that turns it; the event counts its runs.
 void BuildGate(PuzzleGame& game, float startRoll = 0.0f) {
     puzzle_kit::PuzzleScene& scene = game.AddScene("test_gate", "puzzle_gate");
-    scene.Sprite("scenes\\test\\game_letter1.png").At(300, 200, 10).Picture(120, 80).Roll(startRoll);
+    scene.Sprite("scenes\\test\\game_letter1.png")
+        .At(300, 200, 10)
+        .Picture(120, 80)
+        .Roll(startRoll);
     scene.Sprite("scenes\\test\\game_letter2.png").At(600, 200, 10).Picture(120, 80);
     scene.HotSpot("scenes\\test\\left_spot").Hit(300, 200, 420, 280).Script("action left");
     scene.HotSpot("scenes\\test\\right_spot").Hit(600, 200, 720, 280).Script("action right");
