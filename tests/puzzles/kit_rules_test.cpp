@@ -91,7 +91,9 @@ TEST(ActionWords, WordsIgnoreCaseAndNumbersMustBeWholeAndInRange) {
     for (const Case& c : cases) {
         int number = -99;
         EXPECT_EQ(ActionNumber(c.argument, 0, 16, &number), c.valid) << "[" << c.argument << "]";
-        if (c.valid) EXPECT_EQ(number, c.number);
+        if (c.valid) {
+            EXPECT_EQ(number, c.number);
+        }
     }
     EXPECT_FALSE(ActionNumber(nullptr, 0, 1, nullptr));
 }

@@ -319,8 +319,9 @@ void PuzzleGame::Frames(int count, uint32_t ms) {
     for (int i = 0; i < count; ++i) Frame(ms);
 }
 
-void PuzzleGame::Seconds(float seconds) {
-    for (float passed = 0.0f; passed < seconds; passed += 0.016f) Frame(16);
+void PuzzleGame::Seconds(float seconds, uint32_t frameMs) {
+    if (frameMs == 0) return;
+    for (uint32_t passed = 0; float(passed) < seconds * 1000.0f; passed += frameMs) Frame(frameMs);
 }
 
 bool PuzzleGame::Settled() const {

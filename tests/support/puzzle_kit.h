@@ -176,8 +176,8 @@ public:
     // One frame of ms on the fake clock.
     void Frame(uint32_t ms = 16);
     void Frames(int count, uint32_t ms = 16);
-    // Frames of 16 ms until at least this much time has passed.
-    void Seconds(float seconds);
+    // Frames of frameMs until at least this much time has passed.
+    void Seconds(float seconds, uint32_t frameMs = 16);
     // Frames of frameMs until the script engine is idle and the interface lets the player
     // click; false when that does not happen within the frames. Drawing a frame takes real
     // time: tests that do not look at the timing wait with longer frames.
