@@ -110,11 +110,16 @@ TEST(ChainsPuzzle, TheResetSoundsForOneChainOrMoreAndTheAllowedChainWinsAnOverla
             EXPECT_TRUE(game.Object("chain" + std::to_string(n) + ".")->IsVisible()) << n;
     }
 
-    // Where 11 and 12 overlap, 12 may come off: it does, and 11 is not refused.
+    // Where 11 and 12 overlap, 12 may come off: it does, and 11 is not refused. A script's
+    // earlier fade of chain 12 leaves its waiter, which the chain's own fade takes off.
+    game.Script("fade in chain12");
+    ASSERT_TRUE(game.Settle(kQuickFrameMs));
+    ASSERT_NE(game.Object("chain12")->m_waiter, nullptr);
     game.Scripts().Clear();
     game.Click(kOverlapX, kChainY);
     EXPECT_EQ(game.ControllerAs<CPuzzleChains>()->NextChain(), 11);
     EXPECT_FALSE(game.Scripts().Saw("conv 10b04"));
+    EXPECT_EQ(game.Object("chain12")->m_waiter, nullptr);
 }
 
 TEST(ChainsPuzzle, PlaysToCompletionOnceThroughTheClicks) {

@@ -60,6 +60,13 @@ TEST(CrestPuzzle, EachActionTurnsOneShieldToItsNextPictureAndOthersAreIgnored) {
     for (int shield = 0; shield < CPuzzleCrest::kShields; ++shield)
         EXPECT_EQ(Shown(game, shield), std::vector<int>{0}) << shield;
 
+    // A script's fade leaves its waiter on the picture; the puzzle's own fades take it off,
+    // so their ends complete no script's fade.
+    CGameObject* picture = game.Object("crest1_1");
+    game.Script("fade out crest1_1");
+    ASSERT_TRUE(game.Settle(kQuickFrameMs));
+    ASSERT_NE(picture->m_waiter, nullptr);
+
     struct Step {
         const char* word;
         const char* argument;
@@ -88,6 +95,7 @@ TEST(CrestPuzzle, EachActionTurnsOneShieldToItsNextPictureAndOthersAreIgnored) {
         EXPECT_EQ(game.Sounds().Count("sounds\\slide_short.ogg"), step.slides);
         ASSERT_TRUE(game.Settle(kQuickFrameMs));
     }
+    EXPECT_EQ(picture->m_waiter, nullptr);
     game.Frames(8, kQuickFrameMs);
     EXPECT_EQ(Shown(game, 3), std::vector<int>{0});
 
