@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "controllers/puzzles/puzzle_acid.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "controllers/puzzles/puzzle_garden.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "controllers/puzzles/puzzle_gate.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 

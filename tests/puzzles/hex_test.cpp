@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "controllers/puzzles/puzzle_hex.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 

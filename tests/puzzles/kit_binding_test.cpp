@@ -13,7 +13,7 @@
 #include "controllers/puzzles/puzzle_hex.h"
 #include "engine/objects/obj_hotspot.h"
 #include "engine/scene/scene.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 

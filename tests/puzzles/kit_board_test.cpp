@@ -7,7 +7,7 @@
 #include "engine/objects/game_object.h"
 #include "engine/scene/controller_factory.h"
 #include "shell/d3d.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "controllers/puzzles/kit/sequence_input.h"
 #include "controllers/puzzles/kit/tag_array.h"
 #include "shell/random.h"
-#include "tests/support/puzzle_kit.h"
+#include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
 
