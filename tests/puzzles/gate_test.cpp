@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "controllers/puzzles/puzzle_gate.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
@@ -19,7 +22,10 @@ void BuildGate(PuzzleGame& game, float startRoll = 0.0f) {
     scene.Sprite("scenes\\test\\game_letter2.png").At(600, 200, 10).Picture(120, 80);
     scene.HotSpot("scenes\\test\\left_spot").Hit(300, 200, 420, 280).Script("action left");
     scene.HotSpot("scenes\\test\\right_spot").Hit(600, 200, 720, 280).Script("action right");
-    game.Chapter().Tag("gate_done").Event("puzzle_gate", "tag gate_done +1");
+    game.Chapter()
+        .Tag("gate_done")
+        .Event("puzzle_gate", "tag gate_done +1")
+        .Captions("puzzle_gate", "Turn the letters.", "One at a time.");
     game.AddSound("sounds\\click3.ogg");
 }
 
@@ -35,6 +41,10 @@ TEST(GatePuzzle, LettersTurnByQuarterTurnsOneAtATime) {
     EXPECT_EQ(first->m_rotationCentre.x, 60.0f);
     EXPECT_EQ(first->m_rotationCentre.y, 40.0f);
     EXPECT_EQ(first->m_rotation.z, 0.0f) << "drawn at its angle from the start";
+    // The chapter's puzzle row gives the two captions, drawn side by side.
+    std::vector<std::string> captions;
+    for (const auto& entry : game.Scene()->m_textList.Entries()) captions.push_back(entry->text);
+    EXPECT_EQ(captions, (std::vector<std::string>{"Turn the letters.", "One at a time."}));
 
     struct Step {
         const char* word;
