@@ -19,7 +19,7 @@ namespace puzzle_kit {
 namespace {
 
 constexpr int kToneRate = 22050;
-constexpr uint8_t kWindowOptions[16] = {0, 7, 7, 1, 5, 1};
+constexpr uint8_t kWindowOptions[16] = {0, 7, 7, 0, 5, 1};  // a window, the game's cursor
 constexpr uint32_t kBannerColour = 0xFFC09030u;
 
 }  // namespace
