@@ -396,6 +396,31 @@ void Clutter(content::Picture* p, Rgba wood, Rgba accent, int seed) {
 
 
 
+// A ring, or a disc when the inner radius is 0, with a bright mark across it at twelve
+// o'clock, so that a turn of the picture shows at a glance.
+void MarkedRing(content::Picture* p, Rgba fill, Rgba mark, float innerFraction) {
+    const float cx = float(p->width) / 2, cy = float(p->height) / 2;
+    const float outer = std::min(cx, cy) - 1;
+    const float inner = outer * std::clamp(innerFraction, 0.0f, 0.95f);
+    const float halfMark = std::max(3.0f, outer * 0.08f);
+    Rgba rim = Mix(fill, Rgba{0, 0, 0, 255}, 0.45f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float d = std::hypot(dx, dy);
+            const float coverage = std::min(outer - d, d - inner) + 0.5f;
+            if (coverage <= 0) continue;
+            const bool onMark = dy < 0 && std::fabs(dx) < halfMark;
+            const bool onRim = outer - d < 4 || (inner > 0 && d - inner < 4);
+            Rgba c = onMark ? mark : onRim ? rim : fill;
+            if (!onMark) {
+                float g = Grain(x, y, 11) - 0.47f;
+                c.r += g * 40, c.g += g * 40, c.b += g * 36;
+            }
+            Blend(p, x, y, c, coverage);
+        }
+}
+
 }  // namespace
 
 bool ParseColour(const std::string& word, uint32_t* argb) {
@@ -469,6 +494,12 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         if (spec.args.empty() || !Colours({spec.args.begin() + 1, spec.args.end()}, 1, &c, error))
             return false;
         return Shape(picture, spec.args[0], FromArgb(c[0]), error);
+    } else if (kind == "ring") {
+        // Fill, mark and the inner radius in percent of the outer one (0: a disc).
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const float inner =
+            spec.args.size() > 2 ? float(std::atoi(spec.args[2].c_str())) / 100.0f : 0.0f;
+        MarkedRing(picture, FromArgb(c[0]), FromArgb(c[1]), inner);
     } else if (kind == "spark") {
         // Frames of a twinkle: a disc that grows and shrinks.
         if (!Colours(spec.args, 1, &c, error)) return false;
