@@ -107,6 +107,10 @@ uint32_t GetTickCount() { return TimeGetTime(); }
 
 void SetClockForTests(std::function<uint32_t()> clock) { g_testClock = std::move(clock); }
 
+void SleepMs(uint32_t ms) {
+    if (!g_testClock && ms > 0) SDL_Delay(ms);
+}
+
 int GetSystemMetrics(int index) {
     if (g_desktopWidth > 0) return index == SM_CXSCREEN ? g_desktopWidth : g_desktopHeight;
     SDL_DisplayMode mode{};
