@@ -92,6 +92,10 @@ void TranslateSystemEvent(const SDL_Event& e) {
                     PostMessage(w, WM_SETCURSOR, 0, 0);
                     break;
                 case SDL_WINDOWEVENT_MOVED: PostMessage(w, WM_MOVING, 0, 0); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The clip follows the picture's place in the window's new size.
+                    if (g_clipSet) ClipCursor(&g_clipRect);
+                    break;
                 default: break;
             }
             break;
