@@ -36,14 +36,15 @@ pid_t StartGame(const std::string& root) {
     return pid;
 }
 
-// The exit of the game within the time, or 0 when it still runs.
-pid_t WaitForExit(pid_t pid, int* status, int milliseconds) {
-    pid_t done = 0;
-    for (int waited = 0; waited < milliseconds && done == 0; waited += 100) {
+// True when the game ended within the time; otherwise it is killed and false.
+bool EndsWithin(pid_t pid, int* status, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 100) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        done = waitpid(pid, status, WNOHANG);
+        if (waitpid(pid, status, WNOHANG) == pid) return true;
     }
-    return done;
+    kill(pid, SIGKILL);
+    waitpid(pid, status, 0);
+    return false;
 }
 
 TEST(Executable, RunsHeadlessAndShutsDownCleanlyOnSigterm) {
@@ -61,12 +62,7 @@ TEST(Executable, RunsHeadlessAndShutsDownCleanlyOnSigterm) {
     ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended by itself";
     ASSERT_EQ(kill(pid, SIGTERM), 0);
 
-    pid_t done = WaitForExit(pid, &status, 10000);
-    if (done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "no shutdown within 10 seconds of SIGTERM";
-    }
+    if (!EndsWithin(pid, &status, 10000)) FAIL() << "no shutdown within 10 seconds of SIGTERM";
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0);
     // Without options the game made its save folder (the title is empty without content).
@@ -82,12 +78,7 @@ TEST(Executable, WithoutItsDataTheGameSaysSoAndEndsWithAnError) {
     pid_t pid = StartGame(root);
     ASSERT_GT(pid, 0);
     int status = 0;
-    pid_t done = WaitForExit(pid, &status, 10000);
-    if (done == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-        FAIL() << "the game still runs without its data";
-    }
+    if (!EndsWithin(pid, &status, 10000)) FAIL() << "the game still runs without its data";
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 1);
     // A headless box is written to standard error.
