@@ -275,12 +275,17 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
-                         size_t failAfter) {
+namespace {
+std::optional<size_t> g_writeLimit;
+}
+
+void FailFileWritesAfterForTests(std::optional<size_t> bytes) { g_writeLimit = bytes; }
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
     std::string temp = path + ".tmp";
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    size_t length = std::min(size, failAfter);
+    size_t length = std::min(size, g_writeLimit.value_or(SIZE_MAX));
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t done = 0;
     while (done < length) {

@@ -69,10 +69,11 @@ std::optional<std::string> ResolvePath(std::string_view contentPath, bool mustEx
 // True for a regular file at a resolved content path.
 bool IsRegularFile(const std::string& path);
 // Writes a whole file through a temporary file in the same folder, synced and renamed into place,
-// so a crash or a full disk at any byte leaves the previous file whole. failAfter (for tests)
-// makes the write stop and fail after that many bytes.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
-                         size_t failAfter = SIZE_MAX);
+// so a crash or a full disk at any byte leaves the previous file whole.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// Tests simulate a full disk or a crash: every write stops after this many bytes and fails;
+// empty restores normal writes.
+void FailFileWritesAfterForTests(std::optional<size_t> bytes);
 // Whole file from disk; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string* out);
 

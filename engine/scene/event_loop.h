@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 
 #include "shell/fixed_text.h"
@@ -22,16 +21,6 @@ struct ScriptCommand {
     FixedText<64> arg4;
 };
 
-// The click hook's calls into components that come later; unset links are skipped.
-struct EventLoopLinks {
-    // Offered every click while a command runs; each does nothing unless it shows something.
-    std::function<void(int16_t x, int16_t y)> conversationClick;
-    std::function<void(int16_t x, int16_t y)> tutorialClick;
-    // True when the current scene has a movie player whose skip button holds the point.
-    std::function<bool(int x, int y)> movieSkipContains;
-};
-extern EventLoopLinks g_eventLoopLinks;
-
 class CEventLoop;
 extern CEventLoop* g_pEventLoop;
 
@@ -46,8 +35,7 @@ public:
     static constexpr int kExpansionDepth = 16;
     static constexpr int kExpansionBudget = 256;
 
-    // Becomes g_pEventLoop if none is registered; the registered engine also receives the
-    // shell's scripts and the sound service's channel-0 completions.
+    // Becomes g_pEventLoop if none is registered.
     CEventLoop();
     virtual ~CEventLoop();
     CEventLoop(const CEventLoop&) = delete;
@@ -106,5 +94,4 @@ private:
     int m_scriptDepth = 0;
     int m_expansionDepth = 0;
     int m_expansions = 0;
-    std::function<void(const char*)> m_previousShellLink;
 };
