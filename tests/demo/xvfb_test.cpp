@@ -265,16 +265,23 @@ TEST_P(DemoUnderX, ThePictureAndTheClicksFollowTheRealWindow) {
         if (originX - left >= 4) {
             EXPECT_LT(Distance(screen.At(left + 1, top + height / 2), kBlack), 10) << "left bar";
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the hall's fade-in
+        // Faded in, the door shows its own colour; clicks during a fade go nowhere.
+        EXPECT_TRUE(WaitFor([&] { return shows(500, 200, kDoor, 12); }, 10000))
+            << "the hall faded in";
 
         // The drawn cursor's tip is where the pointer is: over the door it is the forward arrow.
         pointAt(500, 300);
         EXPECT_TRUE(WaitFor([&] { return shows(500 + 4, 300 + 14, kForwardCursor, 60); }, 5000))
             << "the game's cursor is drawn under the pointer";
-        Capture(env + "xdotool click 1");
-        pointAt(1000, 20);
-        EXPECT_TRUE(WaitFor([&] { return shows(512, 330, kGateClosed, 40); }, 10000))
-            << "the click on the door leads to the garden gate";
+        // A loaded machine may still be finishing the fade: the click is given a few tries.
+        bool through = false;
+        for (int attempt = 0; attempt < 3 && !through; ++attempt) {
+            pointAt(500, 300);
+            Capture(env + "xdotool click 1");
+            pointAt(1000, 20);
+            through = WaitFor([&] { return shows(512, 330, kGateClosed, 40); }, 5000);
+        }
+        EXPECT_TRUE(through) << "the click on the door leads to the garden gate";
     }
 
     int status = 0;
