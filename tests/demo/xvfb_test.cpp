@@ -211,7 +211,7 @@ TEST_P(DemoUnderX, ThePictureAndTheClicksFollowTheRealWindow) {
         window = Capture(env + "xdotool search --onlyvisible --name '^" + kTitle + "$' 2>/dev/null");
         window = window.substr(0, window.find('\n'));
         return !window.empty();
-    }, 20000);
+    }, 45000);  // a start under a sanitizer on a loaded machine is slow
     // A manager would give the new window the focus; without one SDL takes it itself.
     if (desktop.silentManager && !window.empty())
         Capture(env + "xdotool windowfocus " + window);
@@ -224,7 +224,8 @@ TEST_P(DemoUnderX, ThePictureAndTheClicksFollowTheRealWindow) {
             return width == expectedWidth && height == expectedHeight;
         }, 5000);
     }
-    EXPECT_FALSE(window.empty()) << "no window titled " << kTitle;
+    EXPECT_FALSE(window.empty()) << "no window titled " << kTitle << "; the server's windows:\n"
+                                 << Capture(env + "xwininfo -root -tree 2>&1");
     EXPECT_EQ(width, expectedWidth);
     EXPECT_EQ(height, expectedHeight);
     if (desktop.fullScreen) {
