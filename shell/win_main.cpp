@@ -36,6 +36,14 @@ int32_t g_screenHeight = 0;
 namespace {
 
 InstanceGuard* g_hInstanceMapping = nullptr;
+// What WinMain returns: non-zero only when the game could not start for want of its data.
+int g_exitStatus = 0;
+
+// The scene the start-up script opens first.
+constexpr const char* kStartScene = "menu_splash";
+constexpr const char* kDataNotFoundText =
+    "The game data was not found. Start the game from its folder, the one that holds the data "
+    "folder.";
 
 // What start-up made before an early return; the process would end here, but the test harness
 // runs many starts in one process.
@@ -50,6 +58,29 @@ void ReleaseEarly() {
 }
 
 bool FullScreenOption() { return g_pGameState && g_pGameState->options.fullScreen == 1; }
+
+// Without the archive that holds the first scene (no data folder, the archive missing or
+// damaged) no scene can ever show: the game would be a black window for good.
+bool StartSceneArchiveOpens() {
+    char path[80];
+    CSceneManager::ScenePath(kStartScene, path, sizeof path);
+    return g_pFileCache && g_pFileCache->FindFirst(path);
+}
+
+// The interface texts' words where the content has them ("error1", "nodata").
+void ShowDataNotFoundBox() {
+    char caption[512];
+    char text[512];
+    CopyText(caption, sizeof caption, "Error");
+    CopyText(text, sizeof text, kDataNotFoundText);
+    std::vector<InterfaceText> rows;
+    if (LoadInterfaceTexts(&rows)) {
+        char found[512];
+        if (FindLastInterfaceText(rows, "error1", found)) CopyText(caption, sizeof caption, found);
+        if (FindLastInterfaceText(rows, "nodata", found)) CopyText(text, sizeof text, found);
+    }
+    MessageBox(text, caption);
+}
 
 }  // namespace
 
@@ -151,6 +182,7 @@ void DestroyMainWindow() {
 
 bool WinMainStartUp() {
     ResetShellState();
+    g_exitStatus = 0;
     if (!InitSystem()) return false;
 
     new CFileCache();
@@ -160,6 +192,13 @@ bool WinMainStartUp() {
 
     if (!CheckSystem()) {
         ReleaseEarly();
+        return false;
+    }
+    if (!StartSceneArchiveOpens()) {
+        DebugLog("Game data not found");
+        ShowDataNotFoundBox();
+        ReleaseEarly();
+        g_exitStatus = 1;
         return false;
     }
 
@@ -216,7 +255,7 @@ void WinMainShutDown() {
 }
 
 int WinMain() {
-    if (!WinMainStartUp()) return 0;
+    if (!WinMainStartUp()) return g_exitStatus;
     while (RunLoopPass() != LoopPass::Ended) {
     }
     WinMainShutDown();

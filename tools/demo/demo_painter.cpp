@@ -136,6 +136,15 @@ void Panel(content::Picture* p, Rgba top, Rgba bottom, int seed) {
     Rect(p, p->width - t, 0, p->width, p->height, edge);
 }
 
+// A raised face: an edge, a grained inside.
+void Face(content::Picture* p, int left, int top, int right, int bottom, Rgba inside, Rgba edge) {
+    Rect(p, left, top, right, bottom, edge);
+    Rect(p, left + 3, top + 3, right - 3, bottom - 3, inside);
+    for (int y = top + 3; y < bottom - 3; ++y)
+        for (int x = left + 3; x < right - 3; ++x)
+            Blend(p, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+}
+
 void Flame(content::Picture* p, Rgba c, int frame) {
     const float w = float(p->width), h = float(p->height);
     float sway = std::sin(float(frame) * 1.7f) * w * 0.08f;
@@ -438,6 +447,23 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     std::vector<uint32_t> c;
     const std::string& kind = spec.kind;
     const float w = float(spec.width), h = float(spec.height);
+    if (kind == "centred") {
+        // Another painting in the middle of a clear picture: "centred W H <kind> w h words".
+        std::string words;
+        for (const std::string& a : spec.args) words += (words.empty() ? "" : " ") + a;
+        PaintSpec inner;
+        content::Picture painted;
+        if (!ParsePaintSpec(words, &inner, error)) return false;
+        if (inner.kind == "centred" || inner.width > spec.width || inner.height > spec.height) {
+            *error = "a centred picture holds a smaller painting of another kind";
+            return false;
+        }
+        if (!Paint(inner, frame, &painted, error)) return false;
+        const int left = (spec.width - inner.width) / 2, top = (spec.height - inner.height) / 2;
+        for (int y = 0; y < inner.height; ++y)
+            for (int x = 0; x < inner.width; ++x) picture->Set(left + x, top + y, painted.At(x, y));
+        return true;
+    }
     if (kind == "backdrop" || kind == "panel") {
         if (!Colours(spec.args, 2, &c, error)) return false;
         (kind == "panel" ? Panel : Backdrop)(picture, FromArgb(c[0]), FromArgb(c[1]),
@@ -459,11 +485,14 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
     } else if (kind == "box") {
         if (!Colours(spec.args, 2, &c, error)) return false;
-        Rect(picture, 0, 0, spec.width, spec.height, FromArgb(c[1]));
-        Rect(picture, 3, 3, spec.width - 3, spec.height - 3, FromArgb(c[0]));
-        for (int y = 3; y < spec.height - 3; ++y)
-            for (int x = 3; x < spec.width - 3; ++x)
-                Blend(picture, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+        Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+    } else if (kind == "bar") {
+        // The in-game bar's panel with the faces of the two buttons that have no picture of
+        // their own: the menu (8, 28)-(86, 144) and the books tab (514, 27)-(621, 49).
+        if (!Colours(spec.args, 4, &c, error)) return false;
+        Panel(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 4));
+        Face(picture, 8, 28, 86, 144, FromArgb(c[2]), FromArgb(c[3]));
+        Face(picture, 514, 27, 621, 49, FromArgb(c[2]), FromArgb(c[3]));
     } else if (kind == "frame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         int t = spec.args.size() > 1 ? std::max(1, std::atoi(spec.args[1].c_str())) : 8;
