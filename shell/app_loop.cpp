@@ -2,6 +2,8 @@
 
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -91,9 +93,10 @@ void ResetFrameTimer() {
 
 void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
-    // The conversation player, tutorial and video manager take their places in this order
-    // (after the scenes, before the event loop; the video manager before the sound) when they land.
+    // The video manager takes its place before the sound when it lands.
     if (g_pSceneManager) g_pSceneManager->Update(frameSeconds);
+    if (g_pDialogue) g_pDialogue->Update(frameSeconds);
+    if (g_pTutorial) g_pTutorial->Update(frameSeconds);
     if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pInterface) g_pInterface->Update(frameSeconds);
     if (g_pSoundManager) g_pSoundManager->Update();

@@ -8,6 +8,8 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -87,11 +89,12 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // The conversation player and tutorial follow the scene manager, the video manager the
-    // event loop, when they land.
+    // The video manager follows the event loop when it lands.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
+    new CDialogue(false);
+    new CTutorial();
     new CEventLoop();
     new CSoundManager();
     g_pSoundManager->Init();
@@ -121,6 +124,12 @@ void AppShutDown() {
     g_pInterface = nullptr;
     delete g_pInGameBar;
     g_pInGameBar = nullptr;
+    delete g_pDialogue;
+    g_pDialogue = nullptr;
+    // The tutorial could live to the end of the process, but its pictures must go before the
+    // device does.
+    delete g_pTutorial;
+    g_pTutorial = nullptr;
     delete g_pSceneManager;
     g_pSceneManager = nullptr;
     delete g_pSoundManager;
