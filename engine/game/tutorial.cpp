@@ -129,6 +129,7 @@ void CTutorial::Close() {
     m_box.reset();
     m_skipHighlight.reset();
     for (auto& arrow : m_arrows) arrow.reset();
+    m_textList.Clear();
     // Last: the signal may start the script's next command within this call.
     if (g_pEventLoop) g_pEventLoop->EventDone("tutorial", nullptr);
 }

@@ -222,6 +222,7 @@ void CDialogue::Close() {
     ClearPortraits();
     m_bar.reset();
     m_skipHighlight.reset();
+    m_textList.Clear();
     // Last: the signal may start the script's next command within this call.
     if (!m_subtitleMode && g_pEventLoop) g_pEventLoop->EventDone("conv", nullptr);
 }
