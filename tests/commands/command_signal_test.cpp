@@ -72,8 +72,16 @@ TEST_F(CommandSignals, BarCommandsActOnTheBar) {
 }
 
 TEST_F(CommandSignals, CommandsOfComponentsNotInTheGameFinishAtOnce) {
-    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv", "waitfor bink",
-                               "waitfor movie", "pause clip", "resume clip", "play"}) {
+    for (const char* script :
+         {"waitfor bink", "waitfor movie", "pause clip", "resume clip", "play"}) {
+        ResetChapter();
+        RunWith(script, &sprite_);
+        EXPECT_EQ(FramesUntilIdle(8), 1) << script;
+    }
+}
+
+TEST_F(CommandSignals, ConversationsAndPromptsTheChapterDoesNotListFinishAtOnce) {
+    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv"}) {
         ResetChapter();
         RunWith(script, &sprite_);
         EXPECT_EQ(FramesUntilIdle(8), 1) << script;

@@ -61,6 +61,14 @@ std::string ChapterTable() {
         .Tutorial("one", 0, -1, -1, "A single page.")
         .Tutorial("bad_arrow", 9, -1, -1, "An arrow that does not exist.")
         .Tutorial("tutorial_with_a_long_key", -1, -1, -1, "Long keys are cut.")
+        .Tutorial("arrows", 0, 200, 300, "Up.")
+        .Tutorial("arrows", 1, 200, 300, "Up and right.")
+        .Tutorial("arrows", 2, 200, 300, "Right.")
+        .Tutorial("arrows", 3, 200, 300, "Down and right.")
+        .Tutorial("arrows", 4, 200, 300, "Down.")
+        .Tutorial("arrows", 5, 200, 300, "Down and left.")
+        .Tutorial("arrows", 6, 200, 300, "Left.")
+        .Tutorial("arrows", 7, 200, 300, "Up and left.")
         .Text();
 }
 
@@ -183,7 +191,9 @@ void DialogueTest::SetUp() {
     MoveMouse(512, 300);
 }
 
-void DialogueTest::TearDown() { g_pEventLoop->Clear(); }
+void DialogueTest::TearDown() {
+    if (g_pEventLoop) g_pEventLoop->Clear();
+}
 
 bool DialogueTest::Frame() {
     std::vector<float> samples(2 * static_cast<size_t>(kRate * kFrameMs / 1000));
