@@ -1,5 +1,6 @@
 #include "engine/scene/dialogue.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/game/game_state.h"
@@ -30,6 +31,9 @@ const DialogueLine* ConversationRow(const char* id, int index) {
     }
     return nullptr;
 }
+
+// A subtitle time that is no number could never come: it counts as the movie's start.
+float SubtitleTime(float seconds) { return std::isfinite(seconds) ? seconds : 0.0f; }
 
 int ConversationRowCount(const char* id) {
     int count = 0;
@@ -130,7 +134,8 @@ void CDialogue::Update(float seconds) {
     if (m_subtitleMode) {
         if (!m_currentLine) return;
         m_subtitleClock += seconds;
-        if (m_subtitleClock > m_currentLine->subtitleEnd && m_current.fade == DIALOGUE_SHOWN)
+        if (m_subtitleClock > SubtitleTime(m_currentLine->subtitleEnd) &&
+            m_current.fade == DIALOGUE_SHOWN)
             Advance(false);
         return;
     }
@@ -159,7 +164,9 @@ void CDialogue::UpdateFade(float seconds) {
     if (Fade(&m_previous, seconds) && m_previous.fade == DIALOGUE_HIDDEN)
         m_previous.portrait = nullptr;
     // A subtitle waits, unseen, for its start time.
-    if (m_subtitleMode && m_currentLine && m_subtitleClock < m_currentLine->subtitleStart) return;
+    if (m_subtitleMode && m_currentLine &&
+        m_subtitleClock < SubtitleTime(m_currentLine->subtitleStart))
+        return;
     if (Fade(&m_current, seconds) && m_current.fade == DIALOGUE_HIDDEN) Close();
 }
 

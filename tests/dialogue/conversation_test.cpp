@@ -163,11 +163,6 @@ TEST_F(Conversations, PresentationsShowTheirLinesWithVoiceAndPortraits) {
     }
 }
 
-std::string RectText(const platform::RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-}
-
 TEST_F(Conversations, ACaptionFadesInOverADarkBandAtTheTop) {
     Run("conv caption_mute");
     Lines seen;

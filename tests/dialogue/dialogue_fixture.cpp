@@ -98,7 +98,7 @@ void AddSubtitleTables(content::ArchiveBuilder* text) {
               ChapterTableWriter()
                   .Row({"strange", "0", "0", "Backwards.", "0", "3", "-2"})
                   .Row({"strange", "0", "0", "Not a number.", "0", "nan", "nan"})
-                  .Row({"strange", "0", "0", "Huge.", "0", "1e38", "1e39"})
+                  .Row({"strange", "0", "0", "Endless.", "0", "0", "inf"})
                   .Text());
     std::string binary = "binary\t";
     for (int i = 0; i < 4096; ++i) binary += char((i * 37 + 11) % 256);

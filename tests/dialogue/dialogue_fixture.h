@@ -53,6 +53,12 @@ inline constexpr int kLeftProbeX = 40, kRightProbeX = 860, kPortraitProbeY = 440
 // The room's hot spot, whose script tags "spot_hit".
 inline constexpr platform::RECT kSpot{600, 100, 700, 200};
 
+// "left,top-right,bottom".
+inline std::string RectText(const platform::RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
+           "," + std::to_string(r.bottom);
+}
+
 class DialogueTest : public testing::Test {
 protected:
     void SetUp() override;

@@ -115,9 +115,9 @@ TEST_F(Subtitles, DamagedTablesShowWhatTheyCanAndNeverStopTheGame) {
         {"blank_first", {}, true},  // the empty first row ends the table
         // Cells missing: the first rows have no text; times that have passed show at once.
         {"fragments", {"Whole at last."}, true},
-        // A start after the end shows the row for a moment; a time that is no number never
-        // comes, so that row stays until its movie is gone.
-        {"strange", {"Backwards.", "Not a number."}, false},
+        // A start after the end shows the row for a moment; so does a time that is no number,
+        // which counts as the movie's start.
+        {"strange", {"Backwards.", "Not a number.", "Endless."}, true},
         // The line is cut at 1023 characters, and its time cells with it.
         {"long", {std::string(1014, 'w')}, true},
     };

@@ -10,11 +10,6 @@
 namespace dialogue_test {
 namespace {
 
-std::string RectText(const platform::RECT& r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + "-" + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-}
-
 class Tutorials : public DialogueTest {
 protected:
     // What the prompt shows after a frame: its page's text and opacity and the box's place, or
