@@ -11,6 +11,7 @@
 #include "shell/d3d.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
+#include "shell/video_update.h"
 #include "shell/win_main.h"
 
 using namespace platform;
@@ -93,12 +94,12 @@ void ResetFrameTimer() {
 
 void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
-    // The video manager takes its place before the sound when it lands.
     if (g_pSceneManager) g_pSceneManager->Update(frameSeconds);
     if (g_pDialogue) g_pDialogue->Update(frameSeconds);
     if (g_pTutorial) g_pTutorial->Update(frameSeconds);
     if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pInterface) g_pInterface->Update(frameSeconds);
+    VideoManagerUpdate(frameSeconds);
     if (g_pSoundManager) g_pSoundManager->Update();
     if (g_deviceLost) RecoverLostDevice();
 }

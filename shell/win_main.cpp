@@ -1,3 +1,9 @@
+// Program entry, start-up and shut-down. This is the one place where the shell creates and
+// deletes the engine's singletons (file cache and game state before the window, then the
+// in-game bar, interface, scene manager, conversation player, tutorial, event loop, video
+// manager and sound service in AppStartUp; AppShutDown deletes them); everywhere else the shell only calls them through their globals. The shell
+// and the engine form one library layer for that reason; controllers sit above it and are never
+// named here.
 #include "shell/win_main.h"
 
 #include <unistd.h>
@@ -20,6 +26,7 @@
 #include "shell/random.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
+#include "shell/video_update.h"
 
 using namespace platform;
 
@@ -89,13 +96,13 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // The video manager follows the event loop when it lands.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
     new CDialogue(false);
     new CTutorial();
     new CEventLoop();
+    g_pVideoManager = new platform::VideoManager(2);
     new CSoundManager();
     g_pSoundManager->Init();
 
@@ -114,8 +121,8 @@ bool AppStartUp() {
 
 void AppShutDown() {
     ClipCursor(nullptr);
-    // Event loop, game state, interface, in-game bar, conversation player, scene manager,
-    // sound service, video manager.
+    // Event loop, game state, interface, in-game bar, conversation player, tutorial, scene
+    // manager, sound service, video manager.
     delete g_pEventLoop;
     g_pEventLoop = nullptr;
     delete g_pGameState;
@@ -134,6 +141,8 @@ void AppShutDown() {
     g_pSceneManager = nullptr;
     delete g_pSoundManager;
     g_pSoundManager = nullptr;
+    delete g_pVideoManager;
+    g_pVideoManager = nullptr;
 
     CloseInstanceGuard(g_hInstanceMapping);
     g_hInstanceMapping = nullptr;

@@ -125,8 +125,7 @@ void CPuzzle::StartWin() {
     m_winState = 1;
     m_bannerValue = 0.0f;
 
-    // A restart keeps one burst: the one still running stops emitting and dies out.
-    if (CBoxEmitter* previous = GetBurst()) previous->SetContinuous(false);
+    // A restart adds a burst; the one before it goes on emitting until the scene goes.
     m_burst = kNoEmitter;
     if (!m_scene) return;
     auto burst = std::make_unique<CBoxEmitter>(512, 322, float(m_banner->m_imageWidth),
