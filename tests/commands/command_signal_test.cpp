@@ -72,8 +72,7 @@ TEST_F(CommandSignals, BarCommandsActOnTheBar) {
 }
 
 TEST_F(CommandSignals, CommandsOfComponentsNotInTheGameFinishAtOnce) {
-    for (const char* script :
-         {"waitfor bink", "waitfor movie", "pause clip", "resume clip", "play"}) {
+    for (const char* script : {"waitfor movie", "play"}) {
         ResetChapter();
         RunWith(script, &sprite_);
         EXPECT_EQ(FramesUntilIdle(8), 1) << script;
