@@ -1,7 +1,7 @@
 // Program entry, start-up and shut-down. This is the one place where the shell creates and
 // deletes the engine's singletons (file cache and game state before the window, then the
-// in-game bar, interface, scene manager, event loop and sound service in AppStartUp; the reverse
-// in AppShutDown); everywhere else the shell only calls them through their globals. The shell
+// in-game bar, interface, scene manager, conversation player, tutorial, event loop, video
+// manager and sound service in AppStartUp; AppShutDown deletes them); everywhere else the shell only calls them through their globals. The shell
 // and the engine form one library layer for that reason; controllers sit above it and are never
 // named here.
 #include "shell/win_main.h"
@@ -14,6 +14,8 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -125,10 +127,11 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // The conversation player and tutorial follow the scene manager when they land.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
+    new CDialogue(false);
+    new CTutorial();
     new CEventLoop();
     g_pVideoManager = new platform::VideoManager(2);
     new CSoundManager();
@@ -149,8 +152,8 @@ bool AppStartUp() {
 
 void AppShutDown() {
     ClipCursor(nullptr);
-    // Event loop, game state, interface, in-game bar, conversation player, scene manager,
-    // sound service, video manager.
+    // Event loop, game state, interface, in-game bar, conversation player, tutorial, scene
+    // manager, sound service, video manager.
     delete g_pEventLoop;
     g_pEventLoop = nullptr;
     delete g_pGameState;
@@ -159,6 +162,12 @@ void AppShutDown() {
     g_pInterface = nullptr;
     delete g_pInGameBar;
     g_pInGameBar = nullptr;
+    delete g_pDialogue;
+    g_pDialogue = nullptr;
+    // The tutorial could live to the end of the process, but its pictures must go before the
+    // device does.
+    delete g_pTutorial;
+    g_pTutorial = nullptr;
     delete g_pSceneManager;
     g_pSceneManager = nullptr;
     delete g_pSoundManager;

@@ -6,7 +6,9 @@
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
+#include "engine/game/tutorial.h"
 #include "engine/objects/obj_sprite.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/puzzle.h"
 #include "engine/scene/scene.h"
@@ -182,8 +184,11 @@ bool CInGameBar::Update(float seconds, CScene* scene) {
         if (m_takeItem) FinishTake();
         return false;
     }
-    // The conversation player and the tutorial are not part of the game yet: a multi-line
-    // conversation would freeze the bar here, a shown tutorial leave only the hover test.
+    // A dialog freezes the bar; a tutorial prompt leaves only the test whether the mouse is
+    // over it.
+    if (g_pDialogue && g_pDialogue->ShowsDialog()) return false;
+    if (g_pTutorial && g_pTutorial->IsShown())
+        return ButtonAt(MouseX(), MouseY()) != BAR_NONE || MouseY() > kBarZoneY;
     UpdateItems(seconds);
     UpdateMeters(seconds);
     if (g_pInterface && g_pInterface->IsInputAllowed()) {

@@ -1,5 +1,6 @@
 #include "engine/game/interface.h"
 #include "engine/game/in_game_bar.h"
+#include "engine/game/tutorial.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -32,9 +33,10 @@ bool CInterface::IsInputAllowed() {
     CScene* scene = g_pCurrentScene;
     if (!scene || m_fadeMode != SCREEN_FADE_IDLE) return false;
     if (scene->m_fadingIn || scene->m_fadingOut) return false;
-    // A running tutorial prompt would let some clicks through; prompts are not part of the game
-    // yet, so a busy script engine refuses every click.
-    return !g_pEventLoop || !g_pEventLoop->IsBusy();
+    if (!g_pEventLoop || !g_pEventLoop->IsBusy()) return true;
+    // A busy script engine refuses input, but a tutorial prompt lets some clicks through.
+    return g_pEventLoop->IsCurrent("tutorial", nullptr) && g_pTutorial &&
+           g_pTutorial->LetsClickThrough();
 }
 
 void CInterface::OnLButtonDown(int16_t x, int16_t y) {

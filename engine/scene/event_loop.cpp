@@ -7,6 +7,8 @@
 
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/script_commands.h"
 #include "engine/scene/script_conditions.h"
 #include "shell/app_loop.h"
@@ -182,8 +184,9 @@ void CEventLoop::Clear() {
 
 void CEventLoop::OnClick(int16_t x, int16_t y) {
     if (!m_running || !m_runningCommand) return;
-    // The conversation player and the tutorial take their clicks here, and a click on a movie's
-    // skip button ends 'waitfor movie', once those components are part of the game.
+    if (g_pDialogue && g_pDialogue->ShowsLine()) g_pDialogue->OnClick(x, y);
+    if (g_pTutorial && g_pTutorial->IsShown()) g_pTutorial->OnClick(x, y);
+    // A click on a movie's skip button ends 'waitfor movie', once movies are part of the game.
     const ScriptCommand* command = m_runningCommand;
     if (Is(command->word.c_str(), "wait") && Is(command->arg2.c_str(), "click"))
         m_waitTimer = kClickWaitSeconds;

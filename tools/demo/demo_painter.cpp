@@ -218,6 +218,46 @@ void Arrow(content::Picture* p, Rgba c) {
         }
 }
 
+// A head and shoulders against nothing: a portrait, or a figure standing in a scene.
+void Bust(content::Picture* p, Rgba skin, Rgba clothes) {
+    const float w = float(p->width), h = float(p->height);
+    const float headRadius = std::min(w * 0.22f, h * 0.16f);
+    const float headY = h * 0.08f + headRadius;
+    const float shoulderTop = headY + headRadius * 1.1f;
+    for (int y = int(shoulderTop); y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            // Shoulders: an ellipse cut by the picture's bottom edge.
+            float dx = (float(x) + 0.5f - w / 2) / (w * 0.48f);
+            float dy = (float(y) + 0.5f - h) / (h - shoulderTop);
+            float edge = (1 - std::hypot(dx, dy)) * w * 0.3f;
+            Blend(p, x, y, Mix(clothes, Rgba{0, 0, 0, 255}, 0.25f * float(y) / h), edge);
+        }
+    Rect(p, int(w / 2 - headRadius * 0.35f), int(headY), int(w / 2 + headRadius * 0.35f),
+         int(shoulderTop + headRadius * 0.3f), skin);
+    SoftDisc(p, w / 2, headY, headRadius, skin);
+    Rgba dark = Mix(skin, Rgba{20, 14, 10, 255}, 0.7f);
+    SoftDisc(p, w / 2 - headRadius * 0.35f, headY - headRadius * 0.1f, headRadius * 0.09f, dark);
+    SoftDisc(p, w / 2 + headRadius * 0.35f, headY - headRadius * 0.1f, headRadius * 0.09f, dark);
+}
+
+// A solid triangle pointing away from the picture's centre: 0 up, then clockwise in eighths of
+// a turn to 7 up-left.
+void Pointer(content::Picture* p, Rgba c, int direction) {
+    const float w = float(p->width), h = float(p->height);
+    const float angle = float(direction) * 0.785398163f;
+    const float ux = std::sin(angle), uy = -std::cos(angle);  // the way it points
+    const float half = std::min(w, h) * 0.48f;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            float fx = float(x) + 0.5f - w / 2, fy = float(y) + 0.5f - h / 2;
+            float along = (fx * ux + fy * uy) / half;  // -1 at the base, 1 at the tip
+            float across = std::fabs(fx * -uy + fy * ux) / half;
+            float inside = std::min((1 - along) * 0.5f - across, along + 1) * half;
+            Blend(p, x, y, Rgba{20, 16, 12, 255}, inside + 1.5f);
+            Blend(p, x, y, c, inside - 0.5f);
+        }
+}
+
 
 bool InPolygon(const std::vector<std::pair<float, float>>& points, float u, float v) {
     bool inside = false;
@@ -468,6 +508,14 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         if (!Colours(spec.args, 2, &c, error)) return false;
         (kind == "panel" ? Panel : Backdrop)(picture, FromArgb(c[0]), FromArgb(c[1]),
                                              SeedOf(spec.args, 2));
+        // A panel may carry a sunken field: left top width height after the seed.
+        if (kind == "panel" && spec.args.size() >= 7) {
+            int f[4];
+            for (int i = 0; i < 4; ++i) f[i] = std::atoi(spec.args[3 + i].c_str());
+            Rgba edge = Mix(FromArgb(c[0]), Rgba{255, 240, 200, 255}, 0.5f);
+            Rect(picture, f[0], f[1], f[0] + f[2], f[1] + f[3], edge);
+            Rect(picture, f[0] + 2, f[1] + 2, f[0] + f[2] - 2, f[1] + f[3] - 2, FromArgb(c[1]));
+        }
     } else if (kind == "solid") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         *picture = content::SolidPicture(spec.width, spec.height, c[0]);
@@ -516,6 +564,17 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     } else if (kind == "arrow") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Arrow(picture, FromArgb(c[0]));
+    } else if (kind == "bust") {
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        Bust(picture, FromArgb(c[0]), FromArgb(c[1]));
+    } else if (kind == "pointer") {
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        int direction = spec.args.size() > 1 ? std::atoi(spec.args[1].c_str()) : 0;
+        if (direction < 0 || direction > 7) {
+            *error = "a pointer's direction is 0 to 7";
+            return false;
+        }
+        Pointer(picture, FromArgb(c[0]), direction);
     } else if (kind == "clutter") {
         if (!Colours(spec.args, 2, &c, error)) return false;
         Clutter(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 2));
