@@ -1,5 +1,6 @@
 // The real executable on the demo in an X server of its own: its window appears, shows the
-// splash and then the hall, answers a click, and ends cleanly on SIGTERM.
+// logos and the menu, starts the chapter in the hall, answers a click, and ends cleanly on
+// SIGTERM.
 
 #include <gtest/gtest.h>
 
@@ -107,7 +108,7 @@ private:
     std::string name_;
 };
 
-TEST(DemoUnderX, TheWindowShowsTheSplashThenTheHallAndEndsCleanlyOnSigterm) {
+TEST(DemoUnderX, TheWindowShowsTheLogosTheMenuAndTheHallAndEndsCleanlyOnSigterm) {
     for (const char* tool : {"Xvfb", "xdotool", "import"})
         if (Capture(std::string("command -v ") + tool).empty())
             GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
@@ -122,6 +123,12 @@ TEST(DemoUnderX, TheWindowShowsTheSplashThenTheHallAndEndsCleanlyOnSigterm) {
     fs::create_directories(saves);
     std::ofstream(saves + "/options.mor", std::ios::binary)
         .write(reinterpret_cast<const char*>(kWindowOptions), 16);
+    PlayerProfile tester;
+    tester.name = "Tester";
+    uint8_t slot[kProfileFileSize];
+    EncodeProfile(tester, slot);
+    std::ofstream(saves + "/slot0.mor", std::ios::binary)
+        .write(reinterpret_cast<const char*>(slot), sizeof slot);
     std::string exe = testing_support::BinaryDir() + "/moorfen";
 
     pid_t pid = fork();
@@ -165,8 +172,20 @@ TEST(DemoUnderX, TheWindowShowsTheSplashThenTheHallAndEndsCleanlyOnSigterm) {
     EXPECT_EQ(width, 1024);
     EXPECT_EQ(height, 768);
     if (!window.empty()) {
-        EXPECT_TRUE(WaitFor([&] { return shows(462, 350, {0x2b, 0x3b, 0x2a}, 30); }, 10000))
-            << "the splash's emblem";
+        auto click = [&](int px, int py) {
+            Capture(env + "xdotool mousemove --window " + window + " " + std::to_string(px) + " " +
+                    std::to_string(py) + " click 1");
+        };
+        // The logos last five seconds each; a click moves on. The edge of the menu's "New game"
+        // button is a colour no logo has.
+        const Rgb edge{0xa0, 0x80, 0x50};
+        EXPECT_TRUE(WaitFor([&] {
+            if (shows(393, 254, edge, 40)) return true;
+            click(512, 700);
+            return false;
+        }, 20000)) << "the menu";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the menu's fade-in
+        click(512, 254);
         EXPECT_TRUE(WaitFor([&] { return shows(500, 200, {0x4a, 0x30, 0x20}, 60); }, 15000))
             << "the hall's door";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the hall's fade-in

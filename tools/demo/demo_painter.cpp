@@ -1,5 +1,7 @@
 #include "tools/demo/demo_painter.h"
 
+#include "tools/demo/demo_lettering.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -134,6 +136,27 @@ void Panel(content::Picture* p, Rgba top, Rgba bottom, int seed) {
     Rect(p, p->width - t, 0, p->width, p->height, edge);
 }
 
+void Box(content::Picture* p, Rgba fill, Rgba edge) {
+    Rect(p, 0, 0, p->width, p->height, edge);
+    Rect(p, 3, 3, p->width - 3, p->height - 3, fill);
+    for (int y = 3; y < p->height - 3; ++y)
+        for (int x = 3; x < p->width - 3; ++x)
+            Blend(p, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+}
+
+// The point size at args[index], then the words after it joined by spaces.
+bool Letter(const std::vector<std::string>& args, size_t index, uint32_t ink,
+            content::Picture* p, std::string* error) {
+    const int points = index < args.size() ? std::atoi(args[index].c_str()) : 0;
+    if (points <= 0 || index + 1 >= args.size()) {
+        *error = "lettering needs a point size and words";
+        return false;
+    }
+    std::string words;
+    for (size_t i = index + 1; i < args.size(); ++i) words += (words.empty() ? "" : " ") + args[i];
+    return LetterPicture(p, words, points, ink, error);
+}
+
 void Flame(content::Picture* p, Rgba c, int frame) {
     const float w = float(p->width), h = float(p->height);
     float sway = std::sin(float(frame) * 1.7f) * w * 0.08f;
@@ -223,11 +246,17 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
     } else if (kind == "box") {
         if (!Colours(spec.args, 2, &c, error)) return false;
-        Rect(picture, 0, 0, spec.width, spec.height, FromArgb(c[1]));
-        Rect(picture, 3, 3, spec.width - 3, spec.height - 3, FromArgb(c[0]));
-        for (int y = 3; y < spec.height - 3; ++y)
-            for (int x = 3; x < spec.width - 3; ++x)
-                Blend(picture, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+        Box(picture, FromArgb(c[0]), FromArgb(c[1]));
+    } else if (kind == "title" || kind == "button") {
+        // Two colours of the ground, the ink, the point size, then the words.
+        if (!Colours(spec.args, 3, &c, error)) return false;
+        if (kind == "title") Backdrop(picture, FromArgb(c[0]), FromArgb(c[1]), 3);
+        else Box(picture, FromArgb(c[0]), FromArgb(c[1]));
+        return Letter(spec.args, 3, c[2], picture, error);
+    } else if (kind == "text") {
+        // The ink, the point size and the words on a clear ground.
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        return Letter(spec.args, 1, c[0], picture, error);
     } else if (kind == "frame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         int t = spec.args.size() > 1 ? std::max(1, std::atoi(spec.args[1].c_str())) : 8;
