@@ -135,6 +135,42 @@ void MenuGame::SetUp() {
                       "action cancel", "action cancel"), {}, {});
     PutScene("ui_name", name);
 
+    // Five rows from "profiles_back", 42 pixels apart; the buttons show by the controller.
+    PutPicture("scenes\\ui\\art\\list_back.png", kPopupWidth, kTallPopupHeight, 0xFF303040);
+    PutPicture("scenes\\ui\\art\\profiles_back.png", 320, 36, 0xFF202030);
+    PutPicture("scenes\\ui\\art\\glow.png", 338, 42, 0xFFF0E0A0);
+    content::SceneWriter profiles;
+    profiles.SceneName(content::ScenePath("ui_profiles")).Controller("ui_profiles").ShowInterface(0)
+        .Sprite(SpriteAt("scenes\\ui\\art\\list_back.png", 0, 0, -5000))
+        .Sprite(SpriteAt("scenes\\ui\\art\\profiles_back.png", 40, 20, -100, kFirstRow))
+        .HotSpot(Spot("scenes\\ui\\new_spot", {20, 260, 120, 300}, "New", "action new",
+                      "action new"), {}, {})
+        .HotSpot(Spot("scenes\\ui\\delete_spot", {150, 260, 250, 300}, "Delete", "action delete",
+                      "action delete"), {}, {})
+        .HotSpot(Spot("scenes\\ui\\close_spot", {280, 260, 380, 300}, "Close", "scene close"), {}, {});
+    PutScene("ui_profiles", profiles);
+
+    // The sound track is "options_back"; the music track lies 80 pixels below it.
+    PutPicture("scenes\\ui\\art\\settings_back.png", kPopupWidth, kTallPopupHeight, 0xFF303040);
+    PutPicture("scenes\\ui\\art\\options_back.png", 300, 20, 0xFF202030);
+    PutPicture("scenes\\ui\\art\\slider.png", 10, 20, kKnobColour);
+    PutPicture("scenes\\ui\\art\\check.png", 14, 14, kTickColour);
+    PutScene("ui_options", OptionsScene(kSoundTrack));
+
+    PutPicture("scenes\\ui\\art\\pages_back.png", kPopupWidth, kTallPopupHeight, 0xFF303040);
+    PutPicture("scenes\\ui\\art\\help_back.png", 360, 200, 0xFF202030);
+    content::SceneWriter help;
+    help.SceneName(content::ScenePath("ui_help")).Controller("ui_help").ShowInterface(0)
+        .Sprite(SpriteAt("scenes\\ui\\art\\pages_back.png", 0, 0, -5000))
+        .Sprite(SpriteAt("scenes\\ui\\art\\help_back.png", 20, 20, -100, kHelpBox))
+        .HotSpot(Spot("scenes\\ui\\prev_spot", {20, 260, 120, 300}, "Prev", "action prev",
+                      "action prev"), {}, {})
+        .HotSpot(Spot("scenes\\ui\\next_spot", {280, 260, 380, 300}, "Next", "action next",
+                      "action next"), {}, {})
+        .HotSpot(Spot("scenes\\ui\\help_close_spot", {150, 260, 250, 300}, "Close", "scene close"),
+                 {}, {});
+    PutScene("ui_help", help);
+
     content::SceneWriter credits;
     credits.SceneName(content::ScenePath("menu_credits")).Controller("menu_credits")
         .ShowInterface(0).Sprite(SpriteAt("scenes\\menu\\main_back.png", 0, 0, -5000));
@@ -151,6 +187,18 @@ void MenuGame::SetUp() {
     PutScene("node1_room", room);
 
     Put("sounds", "sounds\\tutorial.ogg", content::MakeOggTone(4410, 1, 22050, 660.0, 0.3));
+}
+
+content::SceneWriter OptionsScene(platform::RECT soundTrack) {
+    content::SceneWriter options;
+    options.SceneName(content::ScenePath("ui_options")).Controller("ui_options").ShowInterface(0)
+        .Sprite(SpriteAt("scenes\\ui\\art\\settings_back.png", 0, 0, -5000))
+        .Sprite(SpriteAt("scenes\\ui\\art\\options_back.png", float(soundTrack.left),
+                         float(soundTrack.top), -100, soundTrack))
+        .HotSpot(Spot("scenes\\ui\\fullscreen_spot", kFullScreenBox, "hs_fullscreen", ""), {}, {})
+        .HotSpot(Spot("scenes\\ui\\cursor_spot", kCursorBox, "hs_cursor", ""), {}, {})
+        .HotSpot(Spot("scenes\\ui\\done_spot", {150, 260, 250, 300}, "Done", "action done"), {}, {});
+    return options;
 }
 
 void MenuGame::Put(const std::string& folder, const std::string& path, std::string bytes) {

@@ -37,8 +37,22 @@ inline constexpr int kPopupHeight = 240;
 inline constexpr int kPopupLeft = (1024 - kPopupWidth) / 2;
 inline constexpr int kPopupTop = (768 - kPopupHeight) / 2;
 
-// The name dialog's box in its pop-up, before centring.
+// The taller dialogs (profiles, options, help) land at kPopupLeft, kTallPopupTop.
+inline constexpr int kTallPopupHeight = 320;
+inline constexpr int kTallPopupTop = (768 - kTallPopupHeight) / 2;
+
+// Boxes of the dialogs in their pop-ups, before centring.
 inline constexpr platform::RECT kNameBox{50, 80, 350, 120};
+inline constexpr platform::RECT kFirstRow{40, 20, 360, 56};
+inline constexpr platform::RECT kSoundTrack{50, 100, 350, 120};  // 300 wide: steps of 30
+inline constexpr platform::RECT kFullScreenBox{50, 40, 70, 60};
+inline constexpr platform::RECT kCursorBox{200, 40, 220, 60};
+inline constexpr platform::RECT kHelpBox{20, 20, 380, 220};
+inline constexpr uint32_t kKnobColour = 0xFF40E040;
+inline constexpr uint32_t kTickColour = 0xFFE04040;
+
+// The options dialog with its sound track ("options_back") at this rectangle.
+content::SceneWriter OptionsScene(platform::RECT soundTrack);
 
 // The interface texts every test starts with; tests change rows before Start.
 std::vector<std::vector<std::string>> DefaultInterfaceRows();
