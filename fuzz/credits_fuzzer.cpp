@@ -1,42 +1,16 @@
 // The credits table: the input is "text\credits.txt", read into blocks and laid out at scroll
 // positions from below the screen to far above it.
 
-#include <cstring>
-#include <memory>
-
 #include "controllers/menus/menu_credits.h"
-#include "engine/game/interface.h"
 #include "engine/scene/scene.h"
+#include "fuzz/support/fixed_fonts.h"
 #include "fuzz/support/fuzz_support.h"
 #include "shell/file_cache.h"
-
-namespace {
-
-// Fixed metrics, so layouts measure without font files: 7 pixels a character, 16 a line.
-class FixedFonts : public CInterfaceFonts {
-protected:
-    TextSize MeasureLine(int16_t, const char* text) override {
-        const int32_t n = int32_t(std::strlen(text));
-        return {n * 7, n ? 16 : 0};
-    }
-    void DrawLine(int16_t, float, float, uint32_t, const char*) override {}
-};
-
-CInterface& Interface() {
-    static CInterface* made = [] {
-        auto* made = new CInterface();
-        made->SetFonts(std::make_unique<FixedFonts>());
-        return made;
-    }();
-    return *made;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::WriteArchive("text", {{kCreditsFile, fuzz::AsText(data, size)}})) return 0;
     CFileCache cache;
-    Interface();
+    fuzz::MakeFixedFontInterface();
     CScene scene;
     CMenuCredits credits;
     credits.Init("menu_credits", &scene);

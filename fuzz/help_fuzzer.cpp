@@ -1,42 +1,16 @@
 // The help table: the input is "text\help.txt", read for each section into pages of a text box
 // and turned through both ways.
 
-#include <cstring>
-#include <memory>
-
 #include "controllers/menus/ui_help.h"
-#include "engine/game/interface.h"
 #include "engine/scene/scene.h"
+#include "fuzz/support/fixed_fonts.h"
 #include "fuzz/support/fuzz_support.h"
 #include "shell/file_cache.h"
-
-namespace {
-
-// Fixed metrics, so layouts measure without font files: 7 pixels a character, 16 a line.
-class FixedFonts : public CInterfaceFonts {
-protected:
-    TextSize MeasureLine(int16_t, const char* text) override {
-        const int32_t n = int32_t(std::strlen(text));
-        return {n * 7, n ? 16 : 0};
-    }
-    void DrawLine(int16_t, float, float, uint32_t, const char*) override {}
-};
-
-void MakeInterface() {
-    static CInterface* made = [] {
-        auto* made = new CInterface();
-        made->SetFonts(std::make_unique<FixedFonts>());
-        return made;
-    }();
-    (void)made;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!fuzz::WriteArchive("text", {{kHelpFile, fuzz::AsText(data, size)}})) return 0;
     CFileCache cache;
-    MakeInterface();
+    fuzz::MakeFixedFontInterface();
     CScene scene;
     CUiHelp help;
     help.Init("ui_help", &scene);

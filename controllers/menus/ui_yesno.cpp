@@ -18,8 +18,8 @@ struct Answer {
     const char* yes;
 };
 
-// "no" always only closes. "confirmreset" answers as "confirmdel" does: saved content asks
-// the dialog beneath for that action.
+// "no" always only closes. "confirmreset" gives the answer of "confirmdel": content relies on
+// the answers as they stand.
 constexpr Answer kAnswers[] = {
     {"confirmquit", "scene close, fade out, quit"},
     {"confirmdel", "scene close, action confirmdel"},
