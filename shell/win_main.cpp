@@ -1,3 +1,9 @@
+// Program entry, start-up and shut-down. This is the one place where the shell creates and
+// deletes the engine's singletons (file cache and game state before the window, then the
+// in-game bar, interface, scene manager, event loop and sound service in AppStartUp; the reverse
+// in AppShutDown); everywhere else the shell only calls them through their globals. The shell
+// and the engine form one library layer for that reason; controllers sit above it and are never
+// named here.
 #include "shell/win_main.h"
 
 #include <unistd.h>
@@ -18,6 +24,7 @@
 #include "shell/random.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
+#include "shell/video_update.h"
 
 using namespace platform;
 
@@ -29,6 +36,14 @@ int32_t g_screenHeight = 0;
 namespace {
 
 InstanceGuard* g_hInstanceMapping = nullptr;
+// What WinMain returns: non-zero only when the game could not start for want of its data.
+int g_exitStatus = 0;
+
+// The scene the start-up script opens first.
+constexpr const char* kStartScene = "menu_splash";
+constexpr const char* kDataNotFoundText =
+    "The game data was not found. Start the game from its folder, the one that holds the data "
+    "folder.";
 
 // What start-up made before an early return; the process would end here, but the test harness
 // runs many starts in one process.
@@ -43,6 +58,29 @@ void ReleaseEarly() {
 }
 
 bool FullScreenOption() { return g_pGameState && g_pGameState->options.fullScreen == 1; }
+
+// Without the archive that holds the first scene (no data folder, the archive missing or
+// damaged) no scene can ever show: the game would be a black window for good.
+bool StartSceneArchiveOpens() {
+    char path[80];
+    CSceneManager::ScenePath(kStartScene, path, sizeof path);
+    return g_pFileCache && g_pFileCache->FindFirst(path);
+}
+
+// The interface texts' words where the content has them ("error1", "nodata").
+void ShowDataNotFoundBox() {
+    char caption[512];
+    char text[512];
+    CopyText(caption, sizeof caption, "Error");
+    CopyText(text, sizeof text, kDataNotFoundText);
+    std::vector<InterfaceText> rows;
+    if (LoadInterfaceTexts(&rows)) {
+        char found[512];
+        if (FindLastInterfaceText(rows, "error1", found)) CopyText(caption, sizeof caption, found);
+        if (FindLastInterfaceText(rows, "nodata", found)) CopyText(text, sizeof text, found);
+    }
+    MessageBox(text, caption);
+}
 
 }  // namespace
 
@@ -87,12 +125,12 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // The conversation player and tutorial follow the scene manager, the video manager the
-    // event loop, when they land.
+    // The conversation player and tutorial follow the scene manager when they land.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
     new CEventLoop();
+    g_pVideoManager = new platform::VideoManager(2);
     new CSoundManager();
     g_pSoundManager->Init();
 
@@ -125,6 +163,8 @@ void AppShutDown() {
     g_pSceneManager = nullptr;
     delete g_pSoundManager;
     g_pSoundManager = nullptr;
+    delete g_pVideoManager;
+    g_pVideoManager = nullptr;
 
     CloseInstanceGuard(g_hInstanceMapping);
     g_hInstanceMapping = nullptr;
@@ -142,6 +182,7 @@ void DestroyMainWindow() {
 
 bool WinMainStartUp() {
     ResetShellState();
+    g_exitStatus = 0;
     if (!InitSystem()) return false;
 
     new CFileCache();
@@ -151,6 +192,13 @@ bool WinMainStartUp() {
 
     if (!CheckSystem()) {
         ReleaseEarly();
+        return false;
+    }
+    if (!StartSceneArchiveOpens()) {
+        DebugLog("Game data not found");
+        ShowDataNotFoundBox();
+        ReleaseEarly();
+        g_exitStatus = 1;
         return false;
     }
 
@@ -207,7 +255,7 @@ void WinMainShutDown() {
 }
 
 int WinMain() {
-    if (!WinMainStartUp()) return 0;
+    if (!WinMainStartUp()) return g_exitStatus;
     while (RunLoopPass() != LoopPass::Ended) {
     }
     WinMainShutDown();

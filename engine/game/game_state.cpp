@@ -206,9 +206,10 @@ int CGameState::ReadSlot() {
             status = SLOT_DAMAGED;
         }
     }
-    // Whatever the status, the bar shows this record's meters, not the previous player's.
-    SetBarMeters(std::min<float>(profile.hintSeconds, kMaxHintSeconds),
-                 std::min<float>(profile.skipSeconds, kMaxSkipSeconds));
+    // A missing or damaged slot leaves the bar's meters as they are.
+    if (status == SLOT_LOADED)
+        SetBarMeters(std::min<float>(profile.hintSeconds, kMaxHintSeconds),
+                     std::min<float>(profile.skipSeconds, kMaxSkipSeconds));
     return status;
 }
 

@@ -39,8 +39,7 @@ CInterface::~CInterface() {
     m_fonts.reset();
     for (auto& cursor : m_cursors) cursor.reset();
     m_textList.Clear();
-    if (m_shadeTexture) m_shadeTexture->Release();
-    m_shadeTexture = nullptr;
+    m_shadeTexture.reset();
 }
 
 void CInterface::LoadInterfaceTexts() {

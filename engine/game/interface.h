@@ -13,6 +13,7 @@
 #include "engine/game/interface_fonts.h"
 #include "engine/game/interface_texts.h"
 #include "engine/game/text_manager.h"
+#include "platform/com_ptr.h"
 #include "platform/win_types.h"
 
 class CEventLoop;
@@ -152,5 +153,5 @@ private:
     std::unique_ptr<CInterfaceFonts> m_fonts;
     std::unique_ptr<CObjSprite> m_cursors[CURSOR_COUNT];
     // One white texel, tinted black by the shade's vertices.
-    platform::IDirect3DTexture9* m_shadeTexture = nullptr;
+    platform::ComPtr<platform::IDirect3DTexture9> m_shadeTexture;
 };

@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#include "shell/d3d.h"
+#include "shell/file_cache.h"
+
+using namespace platform;
+
 void TileSet::Release() {
     for (int i = 0; i < count && i < kTileSetCapacity; ++i) {
         if (textures[i]) textures[i]->Release();
@@ -24,4 +29,19 @@ TileGrid ComputeTileGrid(uint32_t width, uint32_t height, uint32_t maxWidth, uin
     grid.columns = width / grid.tile + (width % grid.tile ? 1 : 0);
     grid.rows = height / grid.tile + (height % grid.tile ? 1 : 0);
     return grid;
+}
+
+bool LoadArchiveTexture(TileSet* set, const char* path, D3DXIMAGE_INFO* info) {
+    if (!set || set->count != 0 || !path || !g_pFileCache) return false;
+    int32_t size = 0;
+    PackedFilePtr file(g_pFileCache->ReadFile(path, &size));
+    if (!file || size <= 0) return false;
+    IDirect3DTexture9* texture = nullptr;
+    const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
+        g_pd3dDevice, file.get(), UINT(size), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+        D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0, info, nullptr, &texture);
+    if (result != D3D_OK || !texture) return false;
+    set->textures[0] = texture;
+    set->count = 1;
+    return true;
 }

@@ -79,6 +79,13 @@ void CPuzzle::BeginClip(int32_t x, int32_t y, int32_t width, int32_t height) {
     SetViewport(&board);
 }
 
+void CPuzzle::ClipToBoard(const CGameObject* board) {
+    m_clipActive = 0;
+    if (!board) return;
+    BeginClip(TruncateToInt32(board->m_position.x), TruncateToInt32(board->m_position.y),
+              board->m_imageWidth, board->m_imageHeight);
+}
+
 void CPuzzle::RestoreClip() {
     if (!m_clipActive) return;
     m_clipActive = 0;
@@ -125,8 +132,7 @@ void CPuzzle::StartWin() {
     m_winState = 1;
     m_bannerValue = 0.0f;
 
-    // A restart keeps one burst: the one still running stops emitting and dies out.
-    if (CBoxEmitter* previous = GetBurst()) previous->SetContinuous(false);
+    // A restart adds a burst; the one before it goes on emitting until the scene goes.
     m_burst = kNoEmitter;
     if (!m_scene) return;
     auto burst = std::make_unique<CBoxEmitter>(512, 322, float(m_banner->m_imageWidth),

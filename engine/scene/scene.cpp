@@ -117,7 +117,7 @@ void CScene::RememberLocation() {
     const char* file = slash ? slash + 1 : name;
     const size_t length = std::strlen(file);
     // The profile holds 15 characters: a name cut there would name another scene.
-    if (length <= 4 || length - 4 > 15) return;
+    if (length < 4 || length - 4 > 15) return;
     char location[16];
     CopyText(location, sizeof location, std::string_view(file, length - 4));
     g_pGameState->SetLastScene(location);
@@ -136,9 +136,7 @@ void CScene::CreateController() {
 }
 
 void CScene::FitParticles(CGameObject* spot) {
-    platform::RECT r = spot->m_hitRect;
-    // A hot spot outlined by a polygon only has its bounds for a rectangle.
-    if (spot->GetPolygonCount() > 0) spot->GetPolygonBounds(&r);
+    const platform::RECT r = spot->m_hitRect;
     const int halfWidth = (r.right - r.left) / 2;
     const int halfHeight = (r.bottom - r.top) / 2;
     m_particles->SetPosition(halfWidth + r.left, halfHeight + r.top);
@@ -161,12 +159,11 @@ void CScene::RefreshObjects() {
     }
     if (!m_particles) return;
     if (chosen) {
-        // Refitted when another hot spot takes over; the same one keeps its sparks running.
-        if (!m_particles->m_continuous || chosen != m_particlesSpot) FitParticles(chosen);
+        // Sparks already running stay where they are, whichever hot spot carries them now.
+        if (!m_particles->m_continuous) FitParticles(chosen);
     } else {
         m_particles->SetContinuous(false);
     }
-    m_particlesSpot = chosen;
 }
 
 void CScene::UpdateMusic() {

@@ -161,5 +161,4 @@ private:
     void DrawHintGlow();
 
     SceneReadStatus m_readStatus = SCENE_READ_NO_FILE;
-    CGameObject* m_particlesSpot = nullptr;   // the hot spot the sparks were fitted to
 };

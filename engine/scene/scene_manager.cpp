@@ -106,13 +106,9 @@ bool CSceneManager::ChangeScene(const char* name, const char* argument) {
 }
 
 void CSceneManager::CloseAll(uint8_t fade, uint8_t notify) {
+    // Closing scenes included: their fade-out starts again from the top.
     for (const std::unique_ptr<CScene>& scene : m_scenes) {
-        if (scene->IsClosed()) continue;
-        // A scene already fading out goes on from where it is.
-        if (scene->IsClosing())
-            scene->m_notify = notify;
-        else
-            scene->Close(fade, notify);
+        if (!scene->IsClosed()) scene->Close(fade, notify);
     }
     if (g_pCurrentScene && (g_pCurrentScene->IsClosing() || g_pCurrentScene->IsClosed()))
         g_pCurrentScene = nullptr;

@@ -40,7 +40,7 @@ public:
     // a null name opens the empty movie scene. False, with nothing changed, when the named
     // scene's file does not exist.
     bool ChangeScene(const char* name, const char* argument);
-    // Close of every scene that is still open; closing scenes only take the notify flag.
+    // Close of every scene not yet closed; a closing scene starts its fade-out again.
     void CloseAll(uint8_t fade, uint8_t notify);
     void Update(float seconds);
     void Draw();

@@ -14,6 +14,7 @@
 
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
@@ -137,6 +138,10 @@ protected:
     Rgb Pixel(int x, int y) {
         game.MoveMouse(1000, 20);
         game.Frame(16);
+        return ShownPixel(x, y);
+    }
+    // The pixel of the last drawn frame as it is, cursor and all.
+    static Rgb ShownPixel(int x, int y) {
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(g_pd3dDevice->ReadBackBuffer({x, y, x + 1, y + 1}, &pixels));
         return pixels.empty() ? Rgb{-1, -1, -1} : ToRgb(pixels[0]);

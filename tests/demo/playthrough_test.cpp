@@ -6,6 +6,12 @@ namespace {
 constexpr Rgb kDoor{0x4a, 0x30, 0x20};
 constexpr Rgb kGateClosed{0x30, 0x38, 0x38};
 constexpr Rgb kChestPanelEdge{0x91, 0x7f, 0x6f};  // the panel's frame, blended with cream
+constexpr Rgb kJournalCover{0x6a, 0x24, 0x30};
+constexpr Rgb kTipsButton{0xb0, 0x90, 0x60};
+constexpr Rgb kButtonFace{0x6a, 0x50, 0x30};
+constexpr Rgb kButtonHover{0x8a, 0x70, 0x50};
+constexpr Rgb kJournalPage{0xe8, 0xdc, 0xc0};
+constexpr int kBarTop = 768 - 156;
 
 // The whole chapter as a player plays it: the logos, the menu, the hall, the close-up with the
 // key, the journal, the gate opened with the key, the tower; then the menu continues it.
@@ -35,11 +41,42 @@ TEST_F(DemoGame, APlayerPlaysTheChapterAndTheSavedProfileContinuesIt) {
     EXPECT_FALSE(SoundLoaded("sounds\\music\\splash.ogg")) << "each scene has its own track";
     EXPECT_EQ(g_pSoundManager->GetChannelSoundCount(SOUND_AMBIENT), 1) << "the wind loop";
 
-    // The journal on the floor is a book.
+    // The bar of a plain scene: the menu and books tab faces, the inventory tab and the tips
+    // button, each lit under the mouse.
+    EXPECT_LT(Distance(Pixel(978, kBarTop + 83), kTipsButton), 60);
+    EXPECT_LT(Distance(Pixel(20, kBarTop + 40), kButtonFace), 40) << "the menu's face";
+    game.MoveMouse(60, kBarTop + 100);
+    Frames(2);
+    EXPECT_LT(Distance(ShownPixel(20, kBarTop + 40), kButtonHover), 40) << "the menu lit";
+    EXPECT_LT(Distance(Pixel(530, kBarTop + 38), kButtonFace), 40) << "the books tab's face";
+
+    // The journal on the floor is a book: its picture shows where it was taken, then flies
+    // into the books tab.
     Click(330, 520);
     EXPECT_TRUE(SoundLoaded("sounds\\click.ogg"));
+    Frames(40);
+    EXPECT_LT(Distance(Pixel(270, 520), kJournalCover), 40) << "the taken journal's picture";
     ASSERT_TRUE(SettleIn("node1_hall"));
     EXPECT_EQ(g_pGameState->GetBookState(FindInventoryItem("book_journal")->row), ITEM_CARRIED);
+    EXPECT_EQ(g_pInGameBar->m_tab, BAR_TAB_BOOKS);
+    EXPECT_LT(Distance(Pixel(188, kBarTop + 81), kJournalCover), 40) << "its icon in the slot";
+
+    // Clicked in the bar, the journal opens its book scene over the hall; a click outside it
+    // closes it.
+    Click(200, kBarTop + 93);
+    Frames(1);
+    EXPECT_TRUE(SoundLoaded("sounds\\book.ogg"));
+    ASSERT_TRUE(SettleIn("books_book_journal"));
+    EXPECT_EQ(g_pSceneManager->GetSceneCount(), 2u);
+    EXPECT_FALSE(g_pInGameBar->IsActive()) << "a book scene leaves the bar alone";
+    const CGameObject* pages = g_pCurrentScene->FindObject("_back", 0, 0);
+    ASSERT_NE(pages, nullptr);
+    EXPECT_LT(Distance(Pixel(int(pages->m_position.x) + 60, int(pages->m_position.y) + 30),
+                       kJournalPage),
+              60);
+    Click(100, 100);
+    ASSERT_TRUE(SettleIn("node1_hall"));
+    EXPECT_EQ(g_pSceneManager->GetSceneCount(), 1u);
 
     // The chest opens a close-up over the hall; the key lies in it.
     Click(700, 480);

@@ -276,20 +276,20 @@ TEST_F(GameStateTest, DamagedSlotsReportStatusTwoAndClearTheRecord) {
         EXPECT_STREQ(state_->profiles[0].name.c_str(), "Neighbour");
         if (c.status == CGameState::SLOT_DAMAGED) {
             EXPECT_EQ(Encoded(state_->profiles[1]), Bytes(kProfileFileSize, 0));
-            EXPECT_FLOAT_EQ(bar_->m_hintMeter, 0.0f);  // not the previous player's meters
-            EXPECT_FLOAT_EQ(bar_->m_skipMeter, 0.0f);
+            EXPECT_FLOAT_EQ(bar_->m_hintMeter, 30.0f);  // a damaged slot leaves the meters
+            EXPECT_FLOAT_EQ(bar_->m_skipMeter, 30.0f);
         }
     }
 }
 
-TEST_F(GameStateTest, MissingSlotLeavesTheRecordAndShowsItsMeters) {
+TEST_F(GameStateTest, MissingSlotLeavesTheRecordAndTheMeters) {
     state_->options.profile = 4;
     state_->profiles[4].name = "Kept";
     state_->profiles[4].hintSeconds = 9;
     bar_->m_hintMeter = 40.0f;
     EXPECT_EQ(state_->ReadSlot(), CGameState::SLOT_NO_FILE);
     EXPECT_STREQ(state_->profiles[4].name.c_str(), "Kept");
-    EXPECT_FLOAT_EQ(bar_->m_hintMeter, 9.0f);
+    EXPECT_FLOAT_EQ(bar_->m_hintMeter, 40.0f);
 }
 
 TEST_F(GameStateTest, ProfileWithoutNameIsNeverWritten) {

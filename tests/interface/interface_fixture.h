@@ -83,7 +83,6 @@ struct BarView {
     // Forgets every record, so nothing is held or carried.
     static void Clear() {
         if (g_pInGameBar) g_pInGameBar->ClearItems();
-        g_inventoryItems.clear();
     }
     // A carried record of that name held on the cursor; an empty name holds nothing.
     static void Hold(const std::string& name) {
@@ -96,7 +95,7 @@ struct BarView {
             made->name = name.c_str();
             made->state = ITEM_CARRIED;
             item = made.get();
-            g_inventoryItems.push_back(std::move(made));
+            g_pInGameBar->AddItemRecord(std::move(made));
         }
         g_pInGameBar->m_heldItem = item;
     }

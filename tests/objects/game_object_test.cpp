@@ -157,13 +157,12 @@ protected:
     void TearDown() override { ClearNodeData(); }
 
     void Carry(const std::set<std::string>& items, const std::string& held) {
-        bar_.m_heldItem = nullptr;
-        g_inventoryItems.clear();
+        bar_.ClearItems();
         for (const char* name : {"key", "lamp"}) {
             auto item = std::make_unique<InventoryItem>();
             item->name = name;
             item->state = items.count(name) ? ITEM_CARRIED : ITEM_NOT_TAKEN;
-            g_inventoryItems.push_back(std::move(item));
+            bar_.AddItemRecord(std::move(item));
         }
         if (!held.empty()) bar_.m_heldItem = FindInventoryItem(held.c_str());
     }

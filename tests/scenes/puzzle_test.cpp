@@ -79,7 +79,7 @@ TEST_F(PuzzleTest, TheBannerWaitsWhileItsSceneIsNotCurrent) {
     EXPECT_EQ(m_puzzle.m_bannerValue, 0.75f);
 }
 
-TEST_F(PuzzleTest, AnotherStartKeepsOneBurstRunning) {
+TEST_F(PuzzleTest, AnotherStartAddsASecondBurstAndTheFirstKeepsEmitting) {
     m_puzzle.StartWin();
     m_puzzle.Update(0.5f);
     m_puzzle.StartWin();
@@ -88,7 +88,7 @@ TEST_F(PuzzleTest, AnotherStartKeepsOneBurstRunning) {
     int continuous = 0;
     for (int i = 0; i < m_scene.m_emitters.Count(); ++i)
         if (m_scene.m_emitters.At(i)->m_continuous) ++continuous;
-    EXPECT_EQ(continuous, 1);
+    EXPECT_EQ(continuous, 2);
     EXPECT_TRUE(m_puzzle.GetBurst()->m_continuous);
 }
 

@@ -43,6 +43,14 @@ TEST_F(SceneTest, DrawingCallsTheControllerHooksBetweenTheDepthLayers) {
          {"PreDraw", "draw back", "DrawOverlay", "DrawTop"}},
         {"objects at 0 and above", {{"back", -5000.0f}, {"lamp", 10.0f}},
          {"PreDraw", "draw back", "DrawUnderObjects", "draw lamp", "DrawOverlay", "DrawTop"}},
+        {"an object at exactly 0 is above the layer hook",
+         {{"back", -5000.0f}, {"just below", -0.5f}, {"floor", 0.0f}},
+         {"PreDraw", "draw back", "draw just below", "DrawUnderObjects", "draw floor",
+          "DrawOverlay", "DrawTop"}},
+        {"an object at exactly 5000 is above the foreground hook",
+         {{"floor", 0.0f}, {"front", 5000.0f}},
+         {"PreDraw", "DrawUnderObjects", "draw floor", "DrawUnderForeground",
+          "EndUnderForeground", "draw front", "DrawOverlay", "DrawTop"}},
         {"foreground without middle", {{"back", -5000.0f}, {"front", 6000.0f}},
          {"PreDraw", "draw back", "DrawUnderObjects", "DrawUnderForeground", "EndUnderForeground",
           "draw front", "DrawOverlay", "DrawTop"}},
@@ -180,10 +188,12 @@ TEST_F(SceneTest, TheLocationRemembersOnlyBaseScenesThatShowTheBar) {
         {"scenes\\node1\\node1_hall.mor", 1, 1, "before"},
         {"scenes\\menu\\menu_main.mor", 0, 0, "before"},
         {"node1_attic.mor", 0, 1, "node1_attic"},
-        // Names the profile cannot hold whole, and names without a file part, are not kept.
+        // Names the profile cannot hold whole, and names shorter than an extension, are not kept;
+        // a file part that is only its extension is kept as an empty name.
         {"scenes\\node1\\node1_long_cellar.mor", 0, 1, "before"},
         {"scenes\\node1\\node1_cellar123.mor", 0, 1, "node1_cellar123"},
-        {"scenes\\node1\\.mor", 0, 1, "before"},
+        {"scenes\\node1\\.mor", 0, 1, ""},
+        {"scenes\\node1\\mor", 0, 1, "before"},
         {"", 0, 1, "before"},
     };
     for (const Case& c : cases) {
@@ -414,18 +424,27 @@ TEST_F(SceneTest, TheSparksCoverTheFirstVisibleParticlesHotSpot) {
     EXPECT_EQ(sparks->m_halfWidth, 100.0f);
     EXPECT_EQ(sparks->m_halfHeight, 30.0f);
 
-    // When the chosen hot spot hides, the sparks move to the next one, fitted to its outline.
+    // Running sparks stay where they are when the chosen hot spot hides and another carries
+    // the name.
     boxed->m_visibleCondition = MakeOwnedText("node 9");
     scene.RefreshObjects();
     EXPECT_TRUE(sparks->m_continuous);
-    EXPECT_EQ(sparks->m_position.x, 30.0f - 512.0f);
-    EXPECT_EQ(sparks->m_position.y, 384.0f - 50.0f);
-    EXPECT_EQ(sparks->m_halfHeight, 40.0f);
+    EXPECT_EQ(sparks->m_position.x, 200.0f - 512.0f);
+    EXPECT_EQ(sparks->m_halfHeight, 30.0f);
 
+    // Once they have stopped, the next refresh fits them to the hot spot's rectangle, which an
+    // outline alone leaves empty.
     outlined->m_visibleCondition = MakeOwnedText("node 9");
     scene.RefreshObjects();
     EXPECT_FALSE(sparks->m_continuous);
     EXPECT_TRUE(plain->IsVisible());
+    outlined->m_visibleCondition.reset();
+    scene.RefreshObjects();
+    EXPECT_TRUE(sparks->m_continuous);
+    EXPECT_EQ(sparks->m_position.x, 0.0f - 512.0f);
+    EXPECT_EQ(sparks->m_position.y, 384.0f - 0.0f);
+    EXPECT_EQ(sparks->m_halfWidth, 0.0f);
+    EXPECT_EQ(sparks->m_halfHeight, 0.0f);
 }
 
 TEST_F(SceneDeviceTest, ABoardClipNeverOutlivesTheScenesOwnDrawing) {

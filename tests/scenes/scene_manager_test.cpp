@@ -268,7 +268,7 @@ TEST_F(SceneManagerTest, EventSceneQueuesTheCurrentScenesEvents) {
     loop_.Clear();
 }
 
-TEST_F(SceneManagerTest, AChangeLetsAClosingSceneFadeOnFromWhereItIs) {
+TEST_F(SceneManagerTest, AChangeStartsAClosingScenesFadeOutAgain) {
     manager_->OpenScene("node1_hall", "");
     manager_->OpenScene("ui_ok", "");
     Frames(3);
@@ -277,11 +277,13 @@ TEST_F(SceneManagerTest, AChangeLetsAClosingSceneFadeOnFromWhereItIs) {
     CScene* ok = manager_->GetScene(1);
     ASSERT_EQ(ok->GetAlpha(), 155);
     ASSERT_TRUE(manager_->ChangeScene("node1_garden", ""));
-    EXPECT_EQ(ok->GetAlpha(), 155);
+    EXPECT_EQ(ok->GetAlpha(), 255);
     EXPECT_EQ(ok->m_notify, 0);
-    // It closes (and goes) before the scene below, whose fade-out began only now.
+    // Both fade out together now and are removed one per frame, lowest first.
     manager_->Update(0.16f);
-    EXPECT_EQ(Stack(), (std::vector<std::string>{"node1_hall closing", "node1_garden"}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"node1_hall closing", "ui_ok closing", "node1_garden"}));
+    manager_->Update(0.1f);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"ui_ok closed", "node1_garden"}));
 }
 
 TEST_F(SceneManagerTest, TheBarDrawsOverTheInterfaceSceneOnly) {

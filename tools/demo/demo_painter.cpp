@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -136,11 +138,12 @@ void Panel(content::Picture* p, Rgba top, Rgba bottom, int seed) {
     Rect(p, p->width - t, 0, p->width, p->height, edge);
 }
 
-void Box(content::Picture* p, Rgba fill, Rgba edge) {
-    Rect(p, 0, 0, p->width, p->height, edge);
-    Rect(p, 3, 3, p->width - 3, p->height - 3, fill);
-    for (int y = 3; y < p->height - 3; ++y)
-        for (int x = 3; x < p->width - 3; ++x)
+// A raised face: an edge, a grained inside.
+void Face(content::Picture* p, int left, int top, int right, int bottom, Rgba inside, Rgba edge) {
+    Rect(p, left, top, right, bottom, edge);
+    Rect(p, left + 3, top + 3, right - 3, bottom - 3, inside);
+    for (int y = top + 3; y < bottom - 3; ++y)
+        for (int x = left + 3; x < right - 3; ++x)
             Blend(p, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
 }
 
@@ -169,6 +172,28 @@ void Flame(content::Picture* p, Rgba c, int frame) {
         Rgba colour = Mix(Rgba{255, 250, 210, 255}, c, t);
         for (int x = 0; x < p->width; ++x) Blend(p, x, y, colour, half - std::fabs(float(x) - cx));
     }
+}
+
+// Rings spreading from the centre of an oval of still water, fainter as they grow; frame 0 is
+// the still water. Outside the oval the picture is clear.
+void Ripple(content::Picture* p, Rgba water, Rgba ring, int frame) {
+    const float w = float(p->width), h = float(p->height);
+    const float spread = float(frame) * w / 40.0f;
+    const float strength = frame == 0 ? 0.0f : std::max(0.0f, 1.0f - float(frame) / 24.0f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            // The oval seen from above at a slant: distances in the picture's width.
+            const float d = std::hypot(float(x) + 0.5f - w / 2, (float(y) + 0.5f - h / 2) * w / h);
+            const float inside = std::clamp((w / 2 - d) / 3.0f, 0.0f, 1.0f);
+            if (inside <= 0) continue;
+            Rgba c = water;
+            for (int r = 0; r < 3; ++r) {
+                const float radius = spread - float(r) * 14.0f;
+                if (radius > 0) c = Mix(c, ring, std::max(0.0f, 1.0f - std::fabs(d - radius) / 2.5f) * strength);
+            }
+            c.a = 255;
+            Blend(p, x, y, c, inside);
+        }
 }
 
 void Key(content::Picture* p, Rgba c) {
@@ -208,6 +233,218 @@ void Arrow(content::Picture* p, Rgba c) {
         }
 }
 
+
+bool InPolygon(const std::vector<std::pair<float, float>>& points, float u, float v) {
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        auto [ui, vi] = points[i];
+        auto [uj, vj] = points[j];
+        if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui) inside = !inside;
+    }
+    return inside;
+}
+
+bool InDisc(float u, float v, float cu, float cv, float r) {
+    return (u - cu) * (u - cu) + (v - cv) * (v - cv) < r * r;
+}
+
+bool InBox(float u, float v, float left, float top, float right, float bottom) {
+    return u >= left && u <= right && v >= top && v <= bottom;
+}
+
+// Whether (u, v), both -1..1 with v downward, lies inside the named form. -1 for no such form.
+int InForm(const std::string& form, float u, float v) {
+    const float r = std::hypot(u, v);
+    if (form == "disc" || form == "coin") return r < 1;
+    if (form == "ring") return r < 1 && r > 0.55f;
+    if (form == "diamond") return std::fabs(u) * 0.8f + std::fabs(v) < 1;
+    if (form == "star") {
+        std::vector<std::pair<float, float>> points;
+        for (int k = 0; k < 10; ++k) {
+            float a = -1.5707963f + float(k) * 0.6283185f, radius = k % 2 ? 0.42f : 1.0f;
+            points.push_back({radius * std::cos(a), radius * std::sin(a) + 0.08f});
+        }
+        return InPolygon(points, u, v);
+    }
+    if (form == "heart") {
+        float x = u * 1.25f, y = -v * 1.25f + 0.25f;
+        float a = x * x + y * y - 1;
+        return a * a * a - x * x * y * y * y < 0;
+    }
+    if (form == "moon") return r < 1 && !InDisc(u, v, 0.45f, -0.2f, 0.8f);
+    if (form == "cross")
+        return InBox(u, v, -0.25f, -1, 0.25f, 1) || InBox(u, v, -0.7f, -0.55f, 0.7f, -0.1f);
+    if (form == "triangle") return v < 0.85f && std::fabs(u) < (v + 1) * 0.5f;
+    if (form == "bottle")
+        return InBox(u, v, -0.45f, 0.0f, 0.45f, 1) || InDisc(u, v, 0, 0.05f, 0.45f) ||
+               InBox(u, v, -0.16f, -0.95f, 0.16f, 0);
+    if (form == "cup")
+        return InBox(u, v, -0.75f, -0.6f, 0.35f, 0.5f) || InBox(u, v, -0.9f, 0.5f, 0.5f, 0.75f) ||
+               (InDisc(u, v, 0.4f, -0.05f, 0.45f) && !InDisc(u, v, 0.4f, -0.05f, 0.25f));
+    if (form == "leaf") {
+        float a = (u + v) * 0.7071f, b = (v - u) * 0.7071f;
+        return (InDisc(a, b, 0, 0.62f, 1.0f) && InDisc(a, b, 0, -0.62f, 1.0f)) ||
+               InBox(u, v, 0.55f, 0.55f, 0.95f, 0.7f);
+    }
+    if (form == "fish")
+        return (u + 0.15f) * (u + 0.15f) / 0.42f + v * v / 0.2f < 1 ||
+               (u > -1 && u < -0.55f && std::fabs(v) < (-0.55f - u) * 1.2f + 0.05f);
+    if (form == "bell")
+        return InDisc(u, v, 0, -0.35f, 0.5f) ||
+               (v > -0.35f && v < 0.6f && std::fabs(u) < 0.5f + 0.4f * (v + 0.35f)) ||
+               InDisc(u, v, 0, 0.75f, 0.2f) || InBox(u, v, -0.08f, -1, 0.08f, -0.7f);
+    if (form == "feather") {
+        float a = u * 0.866f - v * 0.5f, b = u * 0.5f + v * 0.866f;
+        return a * a / 0.09f + b * b < 0.9f || (std::fabs(a) < 0.04f && b > 0 && b < 1.0f);
+    }
+    if (form == "candle")
+        return InBox(u, v, -0.3f, -0.3f, 0.3f, 1) || InDisc(u, v, 0, -0.62f, 0.17f) ||
+               (v < -0.62f && v > -1 && std::fabs(u) < (v + 1) * 0.45f);
+    if (form == "shell") {
+        // A scallop: a fan of ribs from its hinge at the bottom, and two ears.
+        float a = std::atan2(u, 0.75f - v), d = std::hypot(u, 0.75f - v);
+        return (std::fabs(a) < 0.95f && d < 1.55f - 0.08f * std::fabs(std::sin(a * 9))) ||
+               InBox(u, v, -0.4f, 0.6f, 0.4f, 0.95f);
+    }
+    if (form == "mushroom")
+        return (v < -0.05f && u * u / 1.0f + (v + 0.05f) * (v + 0.05f) / 0.8f < 1) ||
+               InBox(u, v, -0.28f, -0.1f, 0.28f, 0.95f);
+    if (form == "apple")
+        return (InDisc(u, v, -0.3f, 0.15f, 0.62f) || InDisc(u, v, 0.3f, 0.15f, 0.62f)) ||
+               InBox(u, v, -0.05f, -0.85f, 0.08f, -0.35f);
+    if (form == "pear") return InDisc(u, v, 0, 0.35f, 0.62f) || InDisc(u, v, 0, -0.4f, 0.38f);
+    if (form == "hourglass")
+        return InBox(u, v, -0.75f, -1, 0.75f, -0.82f) || InBox(u, v, -0.75f, 0.82f, 0.75f, 1) ||
+               (std::fabs(v) < 0.82f && std::fabs(u) < 0.08f + 0.6f * std::fabs(v));
+    if (form == "sun") {
+        float a = std::atan2(v, u);
+        return r < 0.55f || (r < 1 && std::cos(a * 8) > 0.55f);
+    }
+    if (form == "lantern")
+        return InBox(u, v, -0.5f, -0.45f, 0.5f, 0.85f) || InBox(u, v, -0.65f, 0.85f, 0.65f, 1) ||
+               (v < -0.45f && v > -0.7f && std::fabs(u) < 0.65f - (-0.45f - v) * 1.5f) ||
+               (InDisc(u, v, 0, -0.8f, 0.22f) && !InDisc(u, v, 0, -0.8f, 0.12f));
+    if (form == "spoon")
+        return u * u / 0.12f + (v + 0.5f) * (v + 0.5f) / 0.2f < 1 ||
+               InBox(u, v, -0.07f, -0.1f, 0.07f, 1);
+    return -1;
+}
+
+// A bright item with a dark outline and light from the top left. The form must fit its box.
+bool Shape(content::Picture* p, const std::string& form, Rgba colour, std::string* error) {
+    if (InForm(form, 0, 0) < 0) {
+        *error = "unknown shape " + form;
+        return false;
+    }
+    const float w = float(p->width), h = float(p->height);
+    const float pad = 2.5f / std::min(w, h) * 2;  // the outline, in form units
+    const Rgba outline = Mix(colour, Rgba{10, 8, 6, 255}, 0.8f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            int outer = 0, inner = 0;
+            float su = 0, sv = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float u = (float(x) + (float(sx) + 0.5f) / 4) / w * 2 - 1;
+                    float v = (float(y) + (float(sy) + 0.5f) / 4) / h * 2 - 1;
+                    outer += InForm(form, u, v) > 0;
+                    if (InForm(form, u * (1 + pad), v * (1 + pad)) > 0) {
+                        ++inner;
+                        su = u, sv = v;
+                    }
+                }
+            Blend(p, x, y, outline, float(outer) / 16);
+            float light = 1.25f - 0.3f * (su + sv + 2) / 2;
+            if (form == "coin" && std::hypot(su, sv) > 0.62f && std::hypot(su, sv) < 0.74f)
+                light *= 0.7f;
+            Rgba fill{colour.r * light, colour.g * light, colour.b * light, 255};
+            Blend(p, x, y, fill, float(inner) / 16);
+        }
+    return true;
+}
+
+// A storeroom wall of planks and shelves, crowded with dull odds and ends, so that the bright
+// hidden-object items must be looked for.
+void Clutter(content::Picture* p, Rgba wood, Rgba accent, int seed) {
+    const int w = p->width, h = p->height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float plank = 0.85f + 0.15f * Hash(x / 96, 3, seed);
+            float g = Grain(x * 3, y / 2, seed) - 0.47f;
+            Rgba c = wood;
+            c.r = c.r * plank + g * 50, c.g = c.g * plank + g * 44, c.b = c.b * plank + g * 36;
+            if (x % 96 < 2) c = Mix(c, Rgba{0, 0, 0, 255}, 0.5f);
+            c.a = 255;
+            p->Set(x, y, ToArgb(c));
+        }
+    const Rgba shelf = Mix(wood, Rgba{20, 12, 6, 255}, 0.45f);
+    for (int row = 1; row < 5; ++row) {
+        const int top = h * row / 5 - 10;
+        Rect(p, 0, top, w, top + 14, shelf);
+        Rect(p, 0, top + 14, w, top + 18, Mix(shelf, Rgba{0, 0, 0, 255}, 0.5f));
+    }
+    // Odds and ends: jars, boxes, sticks and rags in dull shades of the wall and the accent.
+    for (int i = 0; i < 420; ++i) {
+        float px = Hash(i, 1, seed) * float(w), py = Hash(i, 2, seed) * float(h);
+        float size = 6 + 26 * Hash(i, 3, seed);
+        Rgba c = Mix(Mix(wood, accent, Hash(i, 4, seed)), Rgba{60, 60, 60, 255},
+                     0.2f + 0.5f * Hash(i, 5, seed));
+        c.a = 150 + 90 * Hash(i, 6, seed);
+        switch (i % 3) {
+            case 0: SoftDisc(p, px, py, size / 2, c); break;
+            case 1: Rect(p, int(px), int(py), int(px + size), int(py + size * 0.7f), c); break;
+            default: Rect(p, int(px), int(py), int(px + size * 2), int(py + 3), c); break;
+        }
+    }
+    // Dull look-alikes of the things a player hunts for, so a glance is not enough.
+    static const char* const kForms[] = {"star", "ring", "coin", "diamond", "heart", "moon",
+                                         "cross", "triangle", "bottle", "cup", "leaf", "fish",
+                                         "bell", "candle", "mushroom", "apple", "pear",
+                                         "hourglass", "sun", "spoon", "shell", "feather"};
+    for (int i = 0; i < 90; ++i) {
+        const int size = 22 + int(30 * Hash(i, 11, seed));
+        content::Picture decoy = content::SolidPicture(size, size, 0);
+        Rgba tint{255 * Hash(i, 12, seed), 255 * Hash(i, 13, seed), 255 * Hash(i, 14, seed), 255};
+        std::string unused;
+        Shape(&decoy, kForms[i % (sizeof kForms / sizeof kForms[0])],
+              Mix(Mix(wood, tint, 0.45f), Rgba{40, 40, 40, 255}, 0.3f), &unused);
+        const int left = int(Hash(i, 15, seed) * float(w - size));
+        const int top = int(Hash(i, 16, seed) * float(h - size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Rgba c = FromArgb(decoy.At(x, y));
+                Blend(p, left + x, top + y, Rgba{c.r, c.g, c.b, 255}, c.a / 255.0f);
+            }
+    }
+}
+
+
+
+// A ring, or a disc when the inner radius is 0, with a bright mark across it at twelve
+// o'clock, so that a turn of the picture shows at a glance.
+void MarkedRing(content::Picture* p, Rgba fill, Rgba mark, float innerFraction) {
+    const float cx = float(p->width) / 2, cy = float(p->height) / 2;
+    const float outer = std::min(cx, cy) - 1;
+    const float inner = outer * std::clamp(innerFraction, 0.0f, 0.95f);
+    const float halfMark = std::max(3.0f, outer * 0.08f);
+    Rgba rim = Mix(fill, Rgba{0, 0, 0, 255}, 0.45f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float d = std::hypot(dx, dy);
+            const float coverage = std::min(outer - d, d - inner) + 0.5f;
+            if (coverage <= 0) continue;
+            const bool onMark = dy < 0 && std::fabs(dx) < halfMark;
+            const bool onRim = outer - d < 4 || (inner > 0 && d - inner < 4);
+            Rgba c = onMark ? mark : onRim ? rim : fill;
+            if (!onMark) {
+                float g = Grain(x, y, 11) - 0.47f;
+                c.r += g * 40, c.g += g * 40, c.b += g * 36;
+            }
+            Blend(p, x, y, c, coverage);
+        }
+}
+
 }  // namespace
 
 bool ParseColour(const std::string& word, uint32_t* argb) {
@@ -225,6 +462,23 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     std::vector<uint32_t> c;
     const std::string& kind = spec.kind;
     const float w = float(spec.width), h = float(spec.height);
+    if (kind == "centred") {
+        // Another painting in the middle of a clear picture: "centred W H <kind> w h words".
+        std::string words;
+        for (const std::string& a : spec.args) words += (words.empty() ? "" : " ") + a;
+        PaintSpec inner;
+        content::Picture painted;
+        if (!ParsePaintSpec(words, &inner, error)) return false;
+        if (inner.kind == "centred" || inner.width > spec.width || inner.height > spec.height) {
+            *error = "a centred picture holds a smaller painting of another kind";
+            return false;
+        }
+        if (!Paint(inner, frame, &painted, error)) return false;
+        const int left = (spec.width - inner.width) / 2, top = (spec.height - inner.height) / 2;
+        for (int y = 0; y < inner.height; ++y)
+            for (int x = 0; x < inner.width; ++x) picture->Set(left + x, top + y, painted.At(x, y));
+        return true;
+    }
     if (kind == "backdrop" || kind == "panel") {
         if (!Colours(spec.args, 2, &c, error)) return false;
         (kind == "panel" ? Panel : Backdrop)(picture, FromArgb(c[0]), FromArgb(c[1]),
@@ -246,12 +500,19 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
     } else if (kind == "box") {
         if (!Colours(spec.args, 2, &c, error)) return false;
-        Box(picture, FromArgb(c[0]), FromArgb(c[1]));
+        Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+    } else if (kind == "bar") {
+        // The in-game bar's panel with the faces of the two buttons that have no picture of
+        // their own: the menu (8, 28)-(86, 144) and the books tab (514, 27)-(621, 49).
+        if (!Colours(spec.args, 4, &c, error)) return false;
+        Panel(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 4));
+        Face(picture, 8, 28, 86, 144, FromArgb(c[2]), FromArgb(c[3]));
+        Face(picture, 514, 27, 621, 49, FromArgb(c[2]), FromArgb(c[3]));
     } else if (kind == "title" || kind == "button") {
         // Two colours of the ground, the ink, the point size, then the words.
         if (!Colours(spec.args, 3, &c, error)) return false;
         if (kind == "title") Backdrop(picture, FromArgb(c[0]), FromArgb(c[1]), 3);
-        else Box(picture, FromArgb(c[0]), FromArgb(c[1]));
+        else Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
         return Letter(spec.args, 3, c[2], picture, error);
     } else if (kind == "text") {
         // The ink, the point size and the words on a clear ground.
@@ -268,6 +529,9 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     } else if (kind == "flame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Flame(picture, FromArgb(c[0]), frame);
+    } else if (kind == "ripple") {
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        Ripple(picture, FromArgb(c[0]), FromArgb(c[1]), frame);
     } else if (kind == "key") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Key(picture, FromArgb(c[0]));
@@ -277,6 +541,19 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     } else if (kind == "arrow") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Arrow(picture, FromArgb(c[0]));
+    } else if (kind == "clutter") {
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        Clutter(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 2));
+    } else if (kind == "shape") {
+        if (spec.args.empty() || !Colours({spec.args.begin() + 1, spec.args.end()}, 1, &c, error))
+            return false;
+        return Shape(picture, spec.args[0], FromArgb(c[0]), error);
+    } else if (kind == "ring") {
+        // Fill, mark and the inner radius in percent of the outer one (0: a disc).
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const float inner =
+            spec.args.size() > 2 ? float(std::atoi(spec.args[2].c_str())) / 100.0f : 0.0f;
+        MarkedRing(picture, FromArgb(c[0]), FromArgb(c[1]), inner);
     } else if (kind == "spark") {
         // Frames of a twinkle: a disc that grows and shrinks.
         if (!Colours(spec.args, 1, &c, error)) return false;
