@@ -1,5 +1,7 @@
 #include "tools/demo/demo_painter.h"
 
+#include "tools/demo/demo_lettering.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -143,6 +145,19 @@ void Face(content::Picture* p, int left, int top, int right, int bottom, Rgba in
     for (int y = top + 3; y < bottom - 3; ++y)
         for (int x = left + 3; x < right - 3; ++x)
             Blend(p, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+}
+
+// The point size at args[index], then the words after it joined by spaces.
+bool Letter(const std::vector<std::string>& args, size_t index, uint32_t ink,
+            content::Picture* p, std::string* error) {
+    const int points = index < args.size() ? std::atoi(args[index].c_str()) : 0;
+    if (points <= 0 || index + 1 >= args.size()) {
+        *error = "lettering needs a point size and words";
+        return false;
+    }
+    std::string words;
+    for (size_t i = index + 1; i < args.size(); ++i) words += (words.empty() ? "" : " ") + args[i];
+    return LetterPicture(p, words, points, ink, error);
 }
 
 void Flame(content::Picture* p, Rgba c, int frame) {
@@ -541,6 +556,16 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         Panel(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 4));
         Face(picture, 8, 28, 86, 144, FromArgb(c[2]), FromArgb(c[3]));
         Face(picture, 514, 27, 621, 49, FromArgb(c[2]), FromArgb(c[3]));
+    } else if (kind == "title" || kind == "button") {
+        // Two colours of the ground, the ink, the point size, then the words.
+        if (!Colours(spec.args, 3, &c, error)) return false;
+        if (kind == "title") Backdrop(picture, FromArgb(c[0]), FromArgb(c[1]), 3);
+        else Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+        return Letter(spec.args, 3, c[2], picture, error);
+    } else if (kind == "text") {
+        // The ink, the point size and the words on a clear ground.
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        return Letter(spec.args, 1, c[0], picture, error);
     } else if (kind == "frame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         int t = spec.args.size() > 1 ? std::max(1, std::atoi(spec.args[1].c_str())) : 8;
