@@ -128,6 +128,32 @@ void Backdrop(content::Picture* p, Rgba top, Rgba bottom, int seed) {
              float(std::min(w, h)) * 0.05f, Rgba{240, 232, 200, 200});
 }
 
+// The marsh at daybreak, frame by frame: the sky pales from night to dawn while the sun climbs
+// out behind two ridges of hills; the last of the frames is full morning.
+void Sunrise(content::Picture* p, Rgba night, Rgba dawn, int frame, int frames) {
+    const int w = p->width, h = p->height;
+    const float t = std::clamp(float(frame) / float(std::max(1, frames - 1)), 0.0f, 1.0f);
+    const Rgba high = Mix(night, Mix(dawn, Rgba{90, 130, 190, 255}, 0.6f), t);
+    const Rgba low = Mix(Mix(night, Rgba{40, 40, 70, 255}, 0.5f), dawn, t);
+    for (int y = 0; y < h; ++y) {
+        Rgba c = Mix(high, low, float(y) / float(std::max(1, h - 1)));
+        c.a = 255;
+        for (int x = 0; x < w; ++x) p->Set(x, y, ToArgb(c));
+    }
+    const float sunX = float(w) * 0.62f, sunY = float(h) * (0.78f - 0.5f * t);
+    const float radius = float(h) * 0.07f;
+    SoftDisc(p, sunX, sunY, radius * 2.2f, Rgba{255, 210, 140, 40 + 50 * t});
+    SoftDisc(p, sunX, sunY, radius, Mix(Rgba{255, 150, 80, 255}, Rgba{255, 240, 200, 255}, t));
+    for (int layer = 0; layer < 2; ++layer) {
+        const Rgba ground = Mix(Rgba{12, 14, 18, 255}, Rgba{40, 60, 40, 255}, t * (0.4f + 0.3f * float(layer)));
+        const float base = float(h) * (0.66f + 0.14f * float(layer));
+        for (int x = 0; x < w; ++x) {
+            const float crest = base - float(h) * 0.1f * SmoothNoise(float(x) / 170.0f, float(layer), 41);
+            for (int y = std::max(0, int(crest)); y < h; ++y) Blend(p, x, y, ground, float(y) - crest + 1.0f);
+        }
+    }
+}
+
 void Panel(content::Picture* p, Rgba top, Rgba bottom, int seed) {
     Backdrop(p, top, bottom, seed);
     Rgba edge = Mix(top, Rgba{255, 240, 200, 255}, 0.5f);
@@ -574,6 +600,11 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         Rect(picture, 0, spec.height - t, spec.width, spec.height, colour);
         Rect(picture, 0, t, t, spec.height - t, colour);
         Rect(picture, spec.width - t, t, spec.width, spec.height - t, colour);
+    } else if (kind == "sunrise") {
+        // Night and dawn colours and the number of frames the day takes to break.
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const int frames = spec.args.size() > 2 ? std::atoi(spec.args[2].c_str()) : 1;
+        Sunrise(picture, FromArgb(c[0]), FromArgb(c[1]), frame, frames);
     } else if (kind == "flame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Flame(picture, FromArgb(c[0]), frame);

@@ -16,6 +16,7 @@
 #include "tools/content/archive_builder.h"
 #include "tools/content/content_packer.h"
 #include "tools/content/dejavu_fonts.h"
+#include "tools/content/ogg_theora.h"
 #include "tools/content/pictures.h"
 #include "tools/content/scene_writer.h"
 #include "tools/demo/demo_painter.h"
@@ -48,7 +49,8 @@ public:
         : m_source(std::move(source)), m_output(std::move(output)), m_stage(m_output / ".stage") {}
 
     bool Build() {
-        return Prepare() && Scenes() && Pictures() && Sounds() && Tables() && Fonts() && Pack();
+        return Prepare() && Scenes() && Pictures() && Sounds() && Movies() && Tables() && Fonts() &&
+               Pack();
     }
     const std::string& Error() const { return m_error; }
 
@@ -162,6 +164,31 @@ private:
             std::string bytes;
             if (!demo::MakeSound(job, &bytes, &error)) return Fail(error);
             if (!Put(job.path, bytes, job.loose)) return false;
+        }
+        return true;
+    }
+
+    // Movies are loose files: painted frames with a sound track of the demo's own.
+    bool Movies() {
+        std::string text, error;
+        std::vector<demo::MovieJob> jobs;
+        if (!ReadText(m_source / "movies.txt", &text)) return Fail("cannot read movies.txt");
+        if (!demo::ParseMovieList(text, &jobs, &error)) return Fail("movies.txt: " + error);
+        for (const demo::MovieJob& job : jobs) {
+            content::TheoraClip clip;
+            clip.width = job.paint.width;
+            clip.height = job.paint.height;
+            clip.fpsNumerator = job.fps;
+            for (int frame = 0; frame < job.frames; ++frame) {
+                content::Picture picture;
+                if (!demo::Paint(job.paint, frame, &picture, &error)) return Fail(job.path + ": " + error);
+                clip.frames.push_back(std::move(picture));
+            }
+            if (!demo::MakeSound(job.sound, &clip.soundTrack, &error)) return Fail(error);
+            clip.soundRate = demo::kDemoSoundRate;
+            const std::string bytes = content::EncodeOggTheora(clip);
+            if (bytes.empty()) return Fail("cannot encode the movie " + job.path);
+            if (!Put(job.path, bytes, true)) return false;
         }
         return true;
     }
