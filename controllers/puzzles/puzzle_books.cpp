@@ -129,7 +129,8 @@ bool CPuzzleBooks::IsSolved() const {
 
 void CPuzzleBooks::Update(float seconds) {
     CPuzzle::Update(seconds);
-    if (!m_inert) m_pick.Hover(BookAt(TruncateToInt32(g_mouseX), TruncateToInt32(g_mouseY)), nullptr);
+    if (m_inert) return;
+    m_pick.Hover(BookAt(TruncateToInt32(g_mouseX), TruncateToInt32(g_mouseY)), nullptr);
 }
 
 void CPuzzleBooks::DrawGlow(int16_t place) const {

@@ -197,7 +197,8 @@ TEST(BooksPuzzle, ClicksSelectSwapOrMoveTheSelection) {
         EXPECT_EQ(game.Sounds().Count("sounds\\place_book.ogg"), c.expect == SWAPS ? 1 : 0);
         if (c.expect != SWAPS) {
             for (int16_t p = 0; p < kPlaces; ++p)
-                EXPECT_EQ(after[p].colour * 4 + after[p].width, before[p].colour * 4 + before[p].width);
+                EXPECT_EQ(after[p].colour * 4 + after[p].width,
+                          before[p].colour * 4 + before[p].width);
             continue;
         }
         EXPECT_EQ(after[first].colour, before[second].colour);
@@ -287,7 +288,8 @@ TEST(BooksPuzzle, PlaysToCompletionOnceThroughTheShelves) {
             const auto next = puzzle_kit::NextBookSwap(puzzle_kit::SeeBooks(game.Scene()), orders);
             if (!next) return;
             EXPECT_EQ(game.Tag("books_done"), untilSolved ? 0 : 1);
-            for (const puzzle_kit::SeenBook& book : *next) game.Click(book.CentreX(), book.CentreY());
+            for (const puzzle_kit::SeenBook& book : *next)
+                game.Click(book.CentreX(), book.CentreY());
             game.Frame(kQuickFrameMs);
             game.Sounds().Quiet();
             if (!untilSolved) {

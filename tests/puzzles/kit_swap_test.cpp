@@ -188,8 +188,8 @@ TEST(TagArrays, TagsTheChapterDoesNotListAreReportedInOneLine) {
     EXPECT_EQ(CTagArray("pane%d", 0, 4).ReportUnlisted("puzzle_test"), 2);
     EXPECT_EQ(CTagArray("pane%d", 0, 1).ReportUnlisted("puzzle_test"), 0);
     const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log,
-              "moorfen: puzzle_test: the chapter lists no tag pane1, pane3; nothing is kept there\n");
+    EXPECT_EQ(log, "moorfen: puzzle_test: the chapter lists no tag pane1, pane3; nothing is kept "
+                   "there\n");
 }
 
 }  // namespace
