@@ -5,6 +5,7 @@
 
 #include "controllers/puzzles/puzzle_charts.h"
 #include "engine/objects/game_object.h"
+#include "tests/support/puzzle_kit/board_view.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
@@ -39,16 +40,14 @@ void BuildChart(PuzzleGame& game) {
 }
 
 // The tile standing on each place, as the player sees it: the tile at the place's home.
-std::vector<int> Seen(PuzzleGame& game) {
-    std::vector<int> seen(kTiles, -1);
-    for (int tile = 0; tile < kTiles; ++tile) {
-        const CGameObject* object = game.Object(TileName(tile));
-        for (int place = 0; place < kTiles; ++place)
-            if (object->m_position.x == HomeX(place) && object->m_position.y == HomeY(place) &&
-                object->m_position.z == HomeDepth(place))
-                seen[size_t(place)] = tile;
+std::vector<int16_t> Seen(PuzzleGame& game) {
+    std::vector<std::string> names;
+    std::vector<platform::D3DXVECTOR3> homes;
+    for (int i = 0; i < kTiles; ++i) {
+        names.push_back(TileName(i));
+        homes.push_back({HomeX(i), HomeY(i), HomeDepth(i)});
     }
-    return seen;
+    return puzzle_kit::PiecesAtHomes(game, names, homes);
 }
 
 float ScaleOn(PuzzleGame& game, const CPuzzleCharts& charts, int place) {
@@ -61,7 +60,7 @@ TEST(ChartsPuzzle, ADealIsNeverSolvedAndEachTileStandsAtItsPlacesHome) {
     PuzzleGame game;
     BuildChart(game);
     ASSERT_TRUE(game.Start());
-    std::vector<std::vector<int>> deals;
+    std::vector<std::vector<int16_t>> deals;
     for (uint32_t seed : {1u, 5u, 9u, 5u}) {
         SCOPED_TRACE(seed);
         game.Seed(seed);
@@ -70,7 +69,7 @@ TEST(ChartsPuzzle, ADealIsNeverSolvedAndEachTileStandsAtItsPlacesHome) {
         ASSERT_NE(charts, nullptr);
         ASSERT_FALSE(charts->IsInert());
         EXPECT_FALSE(charts->IsSolved());
-        std::vector<int> arrangement;
+        std::vector<int16_t> arrangement;
         for (int16_t place = 0; place < kTiles; ++place)
             arrangement.push_back(charts->TileOn(place));
         EXPECT_EQ(Seen(game), arrangement) << "each tile stands at its place's home, depth and all";
@@ -160,7 +159,7 @@ TEST(ChartsPuzzle, PlaysToCompletionOnceThroughTheTiles) {
     ASSERT_NE(charts, nullptr);
     // Each place in turn gets its own tile from wherever the player sees it.
     for (int place = 0; place < kTiles; ++place) {
-        const std::vector<int> seen = Seen(game);
+        const std::vector<int16_t> seen = Seen(game);
         if (seen[size_t(place)] == place) continue;
         EXPECT_EQ(game.Tag("charts_done"), 0);
         int from = 0;

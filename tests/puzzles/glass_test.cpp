@@ -7,7 +7,9 @@
 
 #include "controllers/puzzles/puzzle_glass.h"
 #include "engine/objects/game_object.h"
+#include "tests/support/puzzle_kit/board_view.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
+#include "tests/support/puzzle_kit/tag_rows.h"
 
 namespace {
 
@@ -41,19 +43,10 @@ void BuildWindow(PuzzleGame& game, Tags tags = ALL_TAGS) {
     game.AddSound("sounds\\slide_short.ogg");
 }
 
-Arrangement Saved(PuzzleGame& game) {
-    Arrangement saved;
-    for (int i = 0; i < kPieces; ++i) saved.push_back(game.Tag("glass" + std::to_string(i)));
-    return saved;
-}
+Arrangement Saved(PuzzleGame& game) { return puzzle_kit::ReadTagRow(game, "glass%d", kPieces); }
 
 void Save(PuzzleGame& game, const Arrangement& values) {
-    std::string script;
-    for (int i = 0; i < kPieces; ++i)
-        script += (i ? ", tag glass" : "tag glass") + std::to_string(i) + " " +
-                  std::to_string(values[size_t(i)]);
-    game.Script(script);
-    ASSERT_TRUE(game.Settle(kQuickFrameMs));
+    ASSERT_TRUE(puzzle_kit::WriteTagRow(game, "glass%d", values));
 }
 
 Arrangement Standing(const CPuzzleGlass& glass) {
@@ -64,15 +57,13 @@ Arrangement Standing(const CPuzzleGlass& glass) {
 
 // The piece the player sees on each place: the one at the place's home.
 Arrangement Seen(PuzzleGame& game) {
-    Arrangement seen(kPieces, -1);
-    for (int piece = 0; piece < kPieces; ++piece) {
-        const CGameObject* object = game.Object(PieceName(piece));
-        for (int place = 0; place < kPieces; ++place)
-            if (object->m_position.x == HomeX(place) && object->m_position.y == HomeY(place) &&
-                object->m_position.z == HomeDepth(place))
-                seen[size_t(place)] = int16_t(piece);
+    std::vector<std::string> names;
+    std::vector<platform::D3DXVECTOR3> homes;
+    for (int i = 0; i < kPieces; ++i) {
+        names.push_back(PieceName(i));
+        homes.push_back({HomeX(i), HomeY(i), HomeDepth(i)});
     }
-    return seen;
+    return puzzle_kit::PiecesAtHomes(game, names, homes);
 }
 
 Arrangement Solved() {
