@@ -39,10 +39,12 @@ constexpr int16_t kRequired[CPuzzleFusebox::kBoxPlaces] = {
     2, 1, 4,
 };
 
-// From the board's corner; the box's cells are 142 by 39 and 223 by 54 apart, the tray's 71 by
-// 20 and 84 by 34 apart.
+// The box and the tray from the board's corner: columns, rows, cell sizes and the distances
+// from one cell to the next.
 constexpr int32_t kBoxOffsetX = 95, kBoxOffsetY = 149;
+constexpr BoardGrid kBoxCells{0, 0, CPuzzleFusebox::kColumns, 5, 142, 39, 223, 54};
 constexpr int32_t kTrayOffsetX = 167, kTrayOffsetY = 474;
+constexpr BoardGrid kTrayCells{0, 0, 5, 3, 71, 20, 84, 34};
 constexpr int32_t kBoxMargin = 5;
 constexpr int32_t kTrayMargin = 3;
 constexpr int16_t kBoxFont = 12;
@@ -64,6 +66,7 @@ int16_t CPuzzleFusebox::RequiredColour(int16_t boxPlace) {
 
 int16_t CPuzzleFusebox::ColumnSum(int16_t column) const {
     int16_t sum = 0;
+    if (column < 0 || column >= kColumns) return sum;
     for (int16_t place = column; place < kBoxPlaces; place = int16_t(place + kColumns)) {
         const int16_t fuse = m_places[place];
         if (fuse >= 0 && m_fuses[fuse].colour == kRequired[place])
@@ -195,10 +198,12 @@ void CPuzzleFusebox::Init(const char* key, CScene* scene) {
     m_inert = !binder.AllFound();
     if (m_inert) return;
     const float x = board->m_position.x, y = board->m_position.y;
-    m_box = {TruncateToInt32(x + float(kBoxOffsetX)), TruncateToInt32(y + float(kBoxOffsetY)),
-             kColumns, 5, 142, 39, 223, 54};
-    m_tray = {TruncateToInt32(x + float(kTrayOffsetX)), TruncateToInt32(y + float(kTrayOffsetY)),
-              5, 3, 71, 20, 84, 34};
+    m_box = kBoxCells;
+    m_box.left = TruncateToInt32(x + float(kBoxOffsetX));
+    m_box.top = TruncateToInt32(y + float(kBoxOffsetY));
+    m_tray = kTrayCells;
+    m_tray.left = TruncateToInt32(x + float(kTrayOffsetX));
+    m_tray.top = TruncateToInt32(y + float(kTrayOffsetY));
     const std::vector<int16_t> dealt = DealPermutation(kFuses);
     for (int16_t place = 0; place < kTrayPlaces; ++place)
         m_places[kBoxPlaces + place] = dealt[size_t(place)];
