@@ -22,8 +22,7 @@ protected:
 // are solved by what they show; each sets its tag, shows the win banner and returns to the
 // parlour, whose lamp for it is then lit.
 TEST_F(Parlour, ThePlayerSortsTheBooksAndFillsTheFuseBoxByLooking) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(QuicklyIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     Click(925, 330);
     ASSERT_TRUE(QuicklyIn("node1_study"));
     Click(60, 350);
