@@ -71,8 +71,7 @@ protected:
 // played by what it shows, sets its tag, shows the win banner and returns to the annex, whose
 // lamp for it is then lit.
 TEST_F(Annex, ThePlayerSolvesTheAnnexsPuzzlesByLooking) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(QuicklyIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     // The tower lies beyond the garden gate; the way there is another test's.
     g_pEventLoop->RunScript("scene change node1_tower", nullptr);
     ASSERT_TRUE(QuicklyIn("node1_tower"));
