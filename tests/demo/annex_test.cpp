@@ -1,7 +1,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/demo/demo_fixture.h"
+#include "tests/demo/puzzle_room_fixture.h"
 
 namespace demo_test {
 namespace {
@@ -21,31 +21,8 @@ constexpr const char* kNetwork[5][6] = {
     {"ne", "nw", "ne", "ew", "nw", "ne"},
 };
 
-class Annex : public DemoGame {
+class Annex : public PuzzleRoomGame {
 protected:
-    static CPuzzle* Controller() {
-        return g_pCurrentScene ? g_pCurrentScene->m_controller.get() : nullptr;
-    }
-    bool SolvedWithBanner(const char* tag) {
-        for (int i = 0; i < 120 && !(Controller() && Controller()->m_winState != 0); ++i)
-            Frames(1);
-        EXPECT_TRUE(Controller() && Controller()->m_winState != 0) << "the win banner runs";
-        EXPECT_EQ(GetNodeTag(tag), 1) << tag;
-        return GetNodeTag(tag) == 1;
-    }
-    bool QuicklyIn(const std::string& name) {
-        for (int i = 0; i < 200; ++i) {
-            if (Settled() && StrStrNoCase(SceneName().c_str(), ("\\" + name + ".mor").c_str()))
-                return true;
-            game.Frame(100);
-        }
-        ADD_FAILURE() << "never settled in " << name << "; the scene is " << SceneName();
-        return false;
-    }
-    bool Lamp(const char* name) {
-        CGameObject* lamp = g_pCurrentScene ? g_pCurrentScene->FindObject(name, 0, 0) : nullptr;
-        return lamp && lamp->IsVisible();
-    }
     void Type(const std::string& text) {
         for (char c : text) game.Send(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
     }
