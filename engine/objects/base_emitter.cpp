@@ -125,14 +125,20 @@ bool CBaseEmitter::LoadTexture(const char* path) {
     if (!path || !g_pFileCache) return false;
     int32_t size = 0;
     PackedFilePtr file(g_pFileCache->ReadFile(path, &size));
-    if (!file || size <= 0) return false;
+    if (!file || size <= 0) {
+        ReportPictureFailure(path);
+        return false;
+    }
 
     IDirect3DTexture9* texture = nullptr;
     const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
         g_pd3dDevice, file.get(), UINT(size), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
         D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0, nullptr, nullptr, &texture);
     file.reset();
-    if (result != D3D_OK || !texture) return false;
+    if (result != D3D_OK || !texture) {
+        ReportPictureFailure(path);
+        return false;
+    }
     m_texture->textures[0] = texture;
     m_texture->count = 1;
     return true;

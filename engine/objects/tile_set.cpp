@@ -1,6 +1,12 @@
 #include "engine/objects/tile_set.h"
 
 #include <algorithm>
+#include <optional>
+#include <string>
+
+#include "platform/system.h"
+#include "shell/d3d.h"
+#include "shell/file_cache.h"
 
 void TileSet::Release() {
     for (int i = 0; i < count && i < kTileSetCapacity; ++i) {
@@ -24,4 +30,15 @@ TileGrid ComputeTileGrid(uint32_t width, uint32_t height, uint32_t maxWidth, uin
     grid.columns = width / grid.tile + (width % grid.tile ? 1 : 0);
     grid.rows = height / grid.tile + (height % grid.tile ? 1 : 0);
     return grid;
+}
+
+void ReportPictureFailure(const char* path) {
+    if (!path || !path[0] || !g_pd3dDevice) return;
+    const char* why = "not a PNG, JPEG, TGA or BMP picture the game can read";
+    if (!g_pFileCache || !g_pFileCache->FileExists(path)) {
+        std::optional<std::string> loose = platform::ResolvePath(path);
+        if (!loose) why = "not found";
+        else if (!platform::IsRegularFile(*loose)) why = "not a regular file";
+    }
+    platform::ReportFailure("open picture", path, why);
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/scene_commands.h"
 #include "engine/scene/script_commands.h"
 #include "engine/scene/script_conditions.h"
+#include "platform/system.h"
 #include "shell/app_loop.h"
 #include "shell/file_cache.h"
 #include "shell/shell_links.h"
@@ -20,7 +21,9 @@ namespace {
 bool SceneFileExists(const char* name, char* path, size_t pathSize) {
     if (!name) return false;
     CSceneManager::ScenePath(name, path, pathSize);
-    return g_pFileCache && g_pFileCache->FileExists(path);
+    if (g_pFileCache && g_pFileCache->FileExists(path)) return true;
+    platform::ReportFailure("open scene", path, "not found in the archives");
+    return false;
 }
 
 }  // namespace

@@ -34,6 +34,36 @@ struct Box {
     std::string text;
 };
 
+// The failure lines the game writes, recorded while this lives instead of going to stderr.
+class RecordedFailures {
+public:
+    RecordedFailures() {
+        platform::SetFailureReportSink([this](const std::string& line) { lines.push_back(line); });
+    }
+    ~RecordedFailures() { platform::SetFailureReportSink(nullptr); }
+    RecordedFailures(const RecordedFailures&) = delete;
+    RecordedFailures& operator=(const RecordedFailures&) = delete;
+
+    // Lines that hold both texts (the path, or the start of the line, and the reason).
+    int Count(const std::string& what, const std::string& reason) const {
+        int count = 0;
+        for (const std::string& line : lines)
+            if (line.find(what) != std::string::npos && line.find(reason) != std::string::npos)
+                ++count;
+        return count;
+    }
+    bool Has(const std::string& what, const std::string& reason) const {
+        return Count(what, reason) > 0;
+    }
+    std::string All() const {
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        return all;
+    }
+
+    std::vector<std::string> lines;
+};
+
 class ReliabilityTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -44,7 +74,7 @@ protected:
         setenv("XDG_DATA_HOME", (root_ + "/xdg").c_str(), 1);
         setenv("HOME", (root_ + "/home").c_str(), 1);
         CopyText(g_windowTitle, sizeof g_windowTitle, "Moorfen Test");
-        platform::SetFailureReportSink([this](const std::string& line) { lines_.push_back(line); });
+        failures_ = std::make_unique<RecordedFailures>();
         platform::SetMessageBoxSink([this](const std::string& caption, const std::string& text) {
             boxes_.push_back({caption, text});
             return 1;
@@ -52,7 +82,7 @@ protected:
     }
 
     void TearDown() override {
-        platform::SetFailureReportSink(nullptr);
+        failures_.reset();
         platform::SetMessageBoxSink(nullptr);
         g_windowTitle[0] = '\0';
         for (const auto& [name, value] : environment_) {
@@ -92,23 +122,14 @@ protected:
         done.wait();
     }
 
-    // True when a failure line names the path (or its end) and holds the reason text.
-    bool Reported(const std::string& path, const std::string& reason) const {
-        for (const std::string& line : lines_)
-            if (line.find(path) != std::string::npos && line.find(reason) != std::string::npos)
-                return true;
-        return false;
+    bool Reported(const std::string& what, const std::string& reason) const {
+        return failures_->Has(what, reason);
     }
-
-    std::string AllLines() const {
-        std::string all;
-        for (const std::string& line : lines_) all += line + "\n";
-        return all;
-    }
+    std::string AllLines() const { return failures_->All(); }
 
     std::unique_ptr<TempWorkFolder> folder_;
     std::string root_;
-    std::vector<std::string> lines_;
+    std::unique_ptr<RecordedFailures> failures_;
     std::vector<Box> boxes_;
 
 private:

@@ -96,7 +96,7 @@ TEST_F(SaveFilesTest, PlantedTemporariesAreNeitherFollowedNorReused) {
             expected = {"options.mor",     "options.mor.tmp", "options.mor.tmp-AbC123",
                         "slot0.mor",       "slot0.mor.tmp",   "slot0.mor.tmp-AbC123"};
         EXPECT_EQ(FolderEntries(), expected);
-        EXPECT_TRUE(lines_.empty()) << AllLines();
+        EXPECT_TRUE(failures_->lines.empty()) << AllLines();
     }
 }
 
@@ -121,12 +121,12 @@ TEST_F(SaveFilesTest, TargetsThatAreNotRegularFilesRefuseTheSaveAndSaySo) {
         fs::remove_all(SaveFolder());
         fs::create_directories(SaveFolder());
         target.make(slot);
-        lines_.clear();
+        failures_->lines.clear();
         FinishesPromptly(slot, [&] {
             EXPECT_FALSE(state_->WriteSlot());
             EXPECT_FALSE(state_->WriteSlot());
         });
-        EXPECT_EQ(lines_.size(), 2u) << AllLines();
+        EXPECT_EQ(failures_->lines.size(), 2u) << AllLines();
         EXPECT_TRUE(Reported("cannot save \"" + slot + "\"", target.reason)) << AllLines();
         EXPECT_EQ(Read(victim_), kPrecious);
         EXPECT_FALSE(IsPlainFile(slot));
