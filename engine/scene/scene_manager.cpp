@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/scene/controller_factory.h"
 #include "engine/scene/scene_commands.h"
@@ -80,6 +81,15 @@ CScene* CSceneManager::GetScene(size_t index) const {
 bool CSceneManager::OpenScene(const char* name, const char* argument) {
     char path[80];
     if (!SceneFileExists(name, path, sizeof path)) return false;
+    // A scene whose script opens itself again would stack copies until memory ran out.
+    size_t open = 0;
+    for (const std::unique_ptr<CScene>& scene : m_scenes)
+        if (!scene->IsClosing() && !scene->IsClosed()) ++open;
+    if (open >= kMaxOpenScenes) {
+        platform::ReportFailure("open scene", path,
+                                std::to_string(kMaxOpenScenes) + " scenes are open already");
+        return false;
+    }
     auto scene = std::make_unique<CScene>();
     if (g_pCurrentScene) scene->m_depth = int16_t(g_pCurrentScene->m_depth + 1);
     scene->Load(path);
