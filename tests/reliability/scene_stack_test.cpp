@@ -1,5 +1,6 @@
-// Scenes whose own events open them again: the stack stops at its limit, the refused open is
-// reported and completes at once, and the script engine comes to rest.
+// Scripts that keep making more of themselves: scenes whose events open them again stop at the
+// stack's limit (the refused open is reported and completes at once, so the engine comes to
+// rest), and a queue that keeps growing stops at its own.
 
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
@@ -60,6 +61,28 @@ INSTANTIATE_TEST_SUITE_P(
                     // A change closes what was open: the old scenes fade out and go.
                     SelfCase{"loop_change", "scene change loop_change", 3}),
     [](const testing::TestParamInfo<SelfCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace reliability_test
+
+namespace reliability_test {
+namespace {
+
+// Scene events that run the scene's events twice grow the queue by one command a frame for as
+// long as the game runs; the queue stops at its limit and says so once.
+TEST(ScriptQueueTest, TheQueueStopsAtItsLimit) {
+    RecordedFailures failures;
+    CEventLoop loop;
+    std::string script;
+    while (script.size() + 7 < CEventLoop::kScriptLength) script += "wait 1,";
+    for (int i = 0; i < 100; ++i) loop.RunScript(script.c_str(), nullptr);
+    EXPECT_EQ(loop.GetQueueLength(), CEventLoop::kMaxQueuedCommands);
+    EXPECT_EQ(failures.Count("cannot queue command \"wait\"", "the script queue is full"), 1)
+        << failures.All();
+    loop.Clear();
+    loop.RunScript("wait 1, wait 2", nullptr);
+    EXPECT_EQ(loop.GetQueueLength(), 2u);
+}
 
 }  // namespace
 }  // namespace reliability_test
