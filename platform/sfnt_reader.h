@@ -1,6 +1,6 @@
 #pragma once
 // For the platform layer only: the facts of a TrueType or OpenType file (or collection) that
-// font matching and line metrics need, read from its tables with every offset checked.
+// font matching and line metrics need, as FreeType reads them from its tables.
 
 #include <string>
 #include <string_view>

@@ -34,6 +34,7 @@ int g_desktopHeight = 0;
 std::optional<MemoryStatus> g_testMemory;
 MessageBoxSink g_messageBoxSink;
 FailureReportSink g_failureReportSink;
+std::optional<size_t> g_writeLimit;
 
 uint32_t Clamp32(uint64_t v) {
     return static_cast<uint32_t>(std::clamp<uint64_t>(v, 1, 0xFFFFFFFFull));
@@ -486,8 +487,10 @@ bool ReadWholeFile(const std::string& path, std::string* out, std::string* why) 
     return true;
 }
 
+void FailFileWritesAfterForTests(std::optional<size_t> bytes) { g_writeLimit = bytes; }
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
-                         std::string* why, size_t failAfter) {
+                         std::string* why) {
     auto fail = [why](std::string text) {
         SetWhy(why, std::move(text));
         return false;
@@ -511,7 +514,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     std::string temp;
     int fd = CreateFreshFile(folder.fd, name, &temp);
     if (fd < 0) return fail(ErrorText(errno));
-    const size_t length = std::min(size, failAfter);
+    const size_t length = std::min(size, g_writeLimit.value_or(SIZE_MAX));
     std::string error;
     if (!WriteAll(fd, static_cast<const uint8_t*>(data), length)) error = ErrorText(errno);
     else if (length < size) error = ErrorText(ENOSPC);

@@ -93,10 +93,12 @@ bool ReadWholeFile(const std::string& path, std::string* out, std::string* why =
 // exclusively, so nothing planted there is followed or reused), synced and renamed into place,
 // so a crash or a full disk at any byte leaves the previous file whole. Temporaries an earlier
 // run left for this file are removed first. A target that exists and is not a regular file (a
-// folder, a link, a FIFO) is refused. On failure *why says why. failAfter (for tests) makes the
-// write stop and fail after that many bytes.
+// folder, a link, a FIFO) is refused. On failure *why says why.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
-                         std::string* why = nullptr, size_t failAfter = SIZE_MAX);
+                         std::string* why = nullptr);
+// Tests simulate a full disk or a crash: every write stops after this many bytes and fails;
+// empty restores normal writes.
+void FailFileWritesAfterForTests(std::optional<size_t> bytes);
 
 // Content text is Windows-1252; the platform edge speaks UTF-8.
 std::string Cp1252ToUtf8(std::string_view text);

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libtheora-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-dejavu-core

@@ -7,7 +7,6 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/d3d.h"
-#include "shell/shell_links.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
 #include "shell/win_main.h"
@@ -25,8 +24,6 @@ float g_totalTime = 0.0f;
 float g_mouseX = 512.0f;
 float g_mouseY = 384.0f;
 
-ShellLinks g_shellLinks;
-
 namespace {
 
 // The left-button release of the click that ended the pause belongs to no press.
@@ -34,12 +31,13 @@ bool g_dropNextLButtonUp = false;
 
 bool FullScreen() { return g_pGameState && g_pGameState->options.fullScreen == 1; }
 
-// Button messages use the position of the last mouse movement, as 16-bit unsigned values.
-int StoredX() { return static_cast<uint16_t>(static_cast<int>(g_mouseX)); }
-int StoredY() { return static_cast<uint16_t>(static_cast<int>(g_mouseY)); }
+// Button messages use the position of the last mouse movement, cut to 16 bits: a captured drag
+// released left of or above the window stays a small negative number.
+int16_t StoredX() { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(g_mouseX))); }
+int16_t StoredY() { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(g_mouseY))); }
 
-void Deliver(const std::function<void(int, int)>& target) {
-    if (target) target(StoredX(), StoredY());
+void RunScript(const char* script) {
+    if (g_pEventLoop) g_pEventLoop->RunScript(script, nullptr);
 }
 
 void PresentFrame() {
@@ -51,7 +49,7 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         case SC_KEYMENU:
             if (lParam != 13) return 1;
             if (FullScreen() && !(g_screenWidth > CLIENT_WIDTH && g_screenHeight > CLIENT_HEIGHT)) {
-                ShellRunScript("scene open ui_ok resolution1");
+                RunScript("scene open ui_ok resolution1");
             } else if (ToggleFullScreen() && g_pGameState) {
                 // A toggle that failed went back to the old mode; that one stays saved.
                 g_pGameState->WriteOptions();
@@ -71,10 +69,6 @@ LRESULT OnSysCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 }
 
 }  // namespace
-
-void ShellRunScript(const char* script) {
-    if (g_shellLinks.runScript) g_shellLinks.runScript(script);
-}
 
 void ResetShellState() {
     g_appRunning = true;
@@ -156,7 +150,7 @@ LoopPass RunLoopPass() {
 
 void AppPause() {
     if (g_pSoundManager) g_pSoundManager->PauseAll();
-    bool interfaceScene = g_shellLinks.hasInterfaceScene && g_shellLinks.hasInterfaceScene();
+    bool interfaceScene = g_pSceneManager && g_pSceneManager->GetInterfaceScene();
     if (!IsIconic(g_hWnd) && !FullScreen() && interfaceScene) {
         g_appPaused = true;
         InvalidateRect(g_hWnd);
@@ -218,24 +212,13 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_NCHITTEST:
             if (FullScreen() && g_appActive && !IsIconic(hwnd)) return HTCLIENT;
             return DefWindowProc(hwnd, message, wParam, lParam);
-        case WM_KEYDOWN: {
-            if (lParam & KEY_REPEAT_BIT) return 0;
-            if (!g_shellLinks.currentSceneIsMaze || !g_shellLinks.currentSceneIsMaze()) return 0;
-            char c = 0;
-            switch (wParam) {
-                case VK_LEFT: c = 'a'; break;
-                case VK_RIGHT: c = 'd'; break;
-                case VK_UP: c = 'w'; break;
-                case VK_DOWN: c = 'x'; break;
-                default: break;
-            }
-            if (c && g_shellLinks.onChar) g_shellLinks.onChar(c);
+        case WM_KEYDOWN:
+            // Only the maze hears key-downs (its arrow keys); there is no maze controller yet.
             return 0;
-        }
         case WM_KEYUP:
             return 0;
         case WM_CHAR:
-            if (g_shellLinks.onChar) g_shellLinks.onChar(static_cast<char>(wParam & 0xFF));
+            if (g_pInterface) g_pInterface->OnChar(static_cast<char>(wParam & 0xFF));
             return 0;
         case WM_SYSKEYDOWN:
             return wParam == VK_F4 ? DefWindowProc(hwnd, message, wParam, lParam) : 0;
@@ -248,8 +231,8 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (g_appActive && g_appPaused) {
                 AppResume();
                 g_dropNextLButtonUp = true;
-            } else if (g_appActive) {
-                Deliver(g_shellLinks.onLButtonDown);
+            } else if (g_appActive && g_pInterface) {
+                g_pInterface->OnLButtonDown(StoredX(), StoredY());
             }
             return 0;
         case WM_LBUTTONUP:
@@ -258,13 +241,13 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
                 g_dropNextLButtonUp = false;
                 return 0;
             }
-            if (!g_appPaused) Deliver(g_shellLinks.onLButtonUp);
+            if (!g_appPaused && g_pInterface) g_pInterface->OnLButtonUp(StoredX(), StoredY());
             return 0;
         case WM_RBUTTONDOWN:
-            if (!g_appPaused) Deliver(g_shellLinks.onRButtonDown);
+            if (!g_appPaused && g_pInterface) g_pInterface->OnRButtonDown(StoredX(), StoredY());
             return 0;
         case WM_RBUTTONUP:
-            if (!g_appPaused) Deliver(g_shellLinks.onRButtonUp);
+            if (!g_appPaused && g_pInterface) g_pInterface->OnRButtonUp(StoredX(), StoredY());
             return 0;
         case WM_MBUTTONDOWN:
         case WM_MBUTTONUP:

@@ -26,28 +26,6 @@ float g_maxPointSize = 0.0f;
 
 namespace {
 
-constexpr int kUserCount = static_cast<int>(DeviceUser::Count);
-
-// The components' own hooks, in the order they hear of a loss and a reset. Each component's
-// owner fills its slot with calls through its global that skip a null global, for instance
-// {[] { if (g_pInGameBar) g_pInGameBar->OnDeviceLost(); }, [] { ... OnDeviceReset(); }}.
-const DeviceUserHooks kComponentHooks[kUserCount] = {
-    {[] { if (g_pInGameBar) g_pInGameBar->OnDeviceLost(); },
-     [] { if (g_pInGameBar) g_pInGameBar->OnDeviceReset(); }},
-    {[] { if (g_pInterface) g_pInterface->OnDeviceLost(); },
-     [] { if (g_pInterface) g_pInterface->OnDeviceReset(); }},
-    // The scene manager passes them to every open scene.
-    {[] { if (g_pSceneManager) g_pSceneManager->OnDeviceLost(); },
-     [] { if (g_pSceneManager) g_pSceneManager->OnDeviceReset(); }},
-    {},  // conversation player (g_pDialogue)
-    {},  // tutorial (g_pTutorial)
-};
-
-DeviceUserHooks g_deviceUsers[kUserCount] = {
-    kComponentHooks[0], kComponentHooks[1], kComponentHooks[2], kComponentHooks[3],
-    kComponentHooks[4],
-};
-
 bool OptionsSayFullScreen() {
     if (g_pGameState) return g_pGameState->options.fullScreen != 0;
     return g_pd3dDevice && !g_d3dpp.Windowed;
@@ -155,14 +133,18 @@ bool CreateD3D(HWND window) {
 
 void ReleaseD3D() { ReleaseObjects(); }
 
+// In-game bar, interface, scene manager (which tells every open scene); the conversation
+// player and the tutorial follow them once they are part of the game.
 void AppDeviceLost() {
-    for (const DeviceUserHooks& user : g_deviceUsers)
-        if (user.lost) user.lost();
+    if (g_pInGameBar) g_pInGameBar->OnDeviceLost();
+    if (g_pInterface) g_pInterface->OnDeviceLost();
+    if (g_pSceneManager) g_pSceneManager->OnDeviceLost();
 }
 
 void AppDeviceReset() {
-    for (const DeviceUserHooks& user : g_deviceUsers)
-        if (user.reset) user.reset();
+    if (g_pInGameBar) g_pInGameBar->OnDeviceReset();
+    if (g_pInterface) g_pInterface->OnDeviceReset();
+    if (g_pSceneManager) g_pSceneManager->OnDeviceReset();
 }
 
 bool RecoverLostDevice() {
@@ -276,13 +258,4 @@ float AngleFromVector(const float v[3]) {
     if (x > 0.0f) return kPi / 2 - std::atan(z / x);
     if (x < 0.0f) return -std::atan(z / x) - kPi / 2;
     return z < 0.0f ? kPi : 0.0f;
-}
-
-void SetDeviceUserHooks(DeviceUser user, DeviceUserHooks hooks) {
-    int i = static_cast<int>(user);
-    if (i >= 0 && i < kUserCount) g_deviceUsers[i] = hooks;
-}
-
-void ResetDeviceUserHooks() {
-    for (int i = 0; i < kUserCount; ++i) g_deviceUsers[i] = kComponentHooks[i];
 }

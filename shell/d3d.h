@@ -41,14 +41,3 @@ bool SetViewport(const platform::D3DVIEWPORT9* viewport);
 void SetFullViewport();
 // atan2(x, z) in (-pi, pi]: the angle from +z toward +x; y is ignored.
 float AngleFromVector(const float v[3]);
-
-// Device users in the order they are told of a loss and of a reset. Each slot calls its
-// component through the component's global and skips it while the global is null.
-enum class DeviceUser { InGameBar, Interface, SceneManager, Dialogue, Tutorial, Count };
-struct DeviceUserHooks {
-    void (*lost)() = nullptr;
-    void (*reset)() = nullptr;
-};
-// Tests put recording hooks in the slots; ResetDeviceUserHooks restores the components' own.
-void SetDeviceUserHooks(DeviceUser user, DeviceUserHooks hooks);
-void ResetDeviceUserHooks();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "engine/scene/event_loop.h"
 #include "shell/fixed_text.h"
 #include "shell/sound.h"
 #include "shell/text_util.h"
@@ -14,8 +15,6 @@
 CSoundManager* g_pSoundManager = nullptr;
 
 namespace {
-
-SoundDoneHandler g_soundDoneHandler = nullptr;
 
 // Names are kept as the sounds store them, so an over-long name still finds its own sound.
 using SoundName = FixedText<256>;
@@ -25,8 +24,6 @@ bool SameName(const CSound& sound, const SoundName& name) {
 }
 
 }  // namespace
-
-void SetSoundDoneHandler(SoundDoneHandler handler) { g_soundDoneHandler = handler; }
 
 struct CSoundManager::Device {
     ALCdevice* device = nullptr;
@@ -234,8 +231,8 @@ void CSoundManager::RemovePausedSounds(int channel) {
     }
 }
 
-void CSoundManager::Update() {
-    if (!m_enabled) return;
+int CSoundManager::Update() {
+    if (!m_enabled) return 0;
     int doneSignals = 0;
     // Indexed walk: the lists are compacted after it, and signals go out only then, so a
     // handler that plays or stops sounds sees consistent lists.
@@ -253,9 +250,9 @@ void CSoundManager::Update() {
         m_sounds[i].reset();
     }
     m_sounds.erase(std::remove(m_sounds.begin(), m_sounds.end(), nullptr), m_sounds.end());
-    for (; doneSignals > 0; --doneSignals) {
-        if (g_soundDoneHandler) g_soundDoneHandler();
-    }
+    for (int i = 0; i < doneSignals; ++i)
+        if (g_pEventLoop) g_pEventLoop->EventDone("sound", nullptr);
+    return doneSignals;
 }
 
 const CSound* CSoundManager::GetSound(int index) const {

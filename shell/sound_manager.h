@@ -17,11 +17,6 @@ enum SoundChannel : int {
     SOUND_CHANNEL_COUNT = 5,
 };
 
-// Called once for every channel-0 sound that ends by itself. The script engine installs the
-// handler that completes a waiting "sound" command; null (the default) sends nothing.
-using SoundDoneHandler = void (*)();
-void SetSoundDoneHandler(SoundDoneHandler handler);
-
 class CSoundManager {
 public:
     static constexpr int SOUND_LIMIT = 10;
@@ -55,7 +50,9 @@ public:
     void SetChannelVolume(float volume, int channel);
     void RemovePausedSounds(int channel);
     // Per frame, and while the window is moved: refills streams, restarts loops, collects ends.
-    void Update();
+    // Every channel-0 sound that ended by itself sends "sound" to the script engine; the count
+    // of them is returned.
+    int Update();
 
     // Read-only views for the test harness.
     int GetSoundCount() const { return static_cast<int>(m_sounds.size()); }

@@ -1,3 +1,9 @@
+// Program entry, start-up and shut-down. This is the one place where the shell creates and
+// deletes the engine's singletons (file cache and game state before the window, then the
+// in-game bar, interface, scene manager, event loop and sound service in AppStartUp; the reverse
+// in AppShutDown); everywhere else the shell only calls them through their globals. The shell
+// and the engine form one library layer for that reason; controllers sit above it and are never
+// named here.
 #include "shell/win_main.h"
 
 #include <unistd.h>
@@ -16,7 +22,6 @@
 #include "shell/d3d.h"
 #include "shell/file_cache.h"
 #include "shell/random.h"
-#include "shell/shell_links.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
 
@@ -103,7 +108,7 @@ bool AppStartUp() {
     g_pSoundManager->SetChannelVolume(options.sound / 10.0f, SOUND_MOVIE);
 
     if (g_pInterface) g_pInterface->HoldScreenBlack();
-    ShellRunScript("scene open menu_splash, fade in");
+    if (g_pEventLoop) g_pEventLoop->RunScript("scene open menu_splash, fade in", nullptr);
     PostMessage(g_hWnd, WM_SETCURSOR, 0, 0);
     GameSeedRandom(GetTickCount());
     ClipCursorToWindow();

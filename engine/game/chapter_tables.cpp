@@ -315,11 +315,10 @@ bool StartNode(int chapter) {
             LoadNode(saved);
             char scene[32];
             g_pGameState->GetLastScene(scene);
-            // No usable remembered scene: the chapter opens as it does the first time.
-            if (IsPlainSceneName(scene))
-                script = std::string("fade out, scene change ") + scene + ", fade in";
-            else
-                RunStartEvent(&script);
+            // Without a remembered scene the change names none and changes nothing; a name that
+            // is not a plain scene name never becomes script text.
+            script = std::string("fade out, scene change ") +
+                     (IsPlainSceneName(scene) ? scene : "") + ", fade in";
         } else {
             g_pGameState->SetNode(1);
             LoadNode(1);

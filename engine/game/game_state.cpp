@@ -8,14 +8,13 @@
 #include <memory>
 #include <vector>
 
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface_texts.h"
 #include "platform/system.h"
 #include "shell/text_util.h"
 #include "shell/win_main.h"
 
 CGameState* g_pGameState = nullptr;
-BarMeterHooks g_barMeterHooks;
-
 namespace {
 
 constexpr const char* kPublisherFolder = "Brindlow Entertainment";
@@ -233,9 +232,10 @@ int CGameState::ReadSlot() {
             status = SLOT_DAMAGED;
         }
     }
-    // Whatever the status, the bar shows this record's meters, not the previous player's.
-    SetBarMeters(std::min<float>(profile.hintSeconds, kMaxHintSeconds),
-                 std::min<float>(profile.skipSeconds, kMaxSkipSeconds));
+    // A missing or damaged slot leaves the bar's meters as they are.
+    if (status == SLOT_LOADED)
+        SetBarMeters(std::min<float>(profile.hintSeconds, kMaxHintSeconds),
+                     std::min<float>(profile.skipSeconds, kMaxSkipSeconds));
     return status;
 }
 
@@ -243,11 +243,9 @@ bool CGameState::WriteSlot() {
     if (!ValidSlot(options.profile)) return false;
     PlayerProfile& profile = profiles[options.profile];
     if (profile.name.empty()) return true;
-    if (g_barMeterHooks.get) {
-        float hint = 0.0f, skip = 0.0f;
-        g_barMeterHooks.get(&hint, &skip);
-        profile.hintSeconds = MeterByte(hint, kMaxHintSeconds);
-        profile.skipSeconds = MeterByte(skip, kMaxSkipSeconds);
+    if (g_pInGameBar) {
+        profile.hintSeconds = MeterByte(g_pInGameBar->m_hintMeter, kMaxHintSeconds);
+        profile.skipSeconds = MeterByte(g_pInGameBar->m_skipMeter, kMaxSkipSeconds);
     }
     uint8_t bytes[kProfileFileSize];
     EncodeProfile(profile, bytes);
@@ -386,7 +384,9 @@ void CGameState::SetLastScene(const char* name) {
 }
 
 void CGameState::SetBarMeters(float hintSeconds, float skipSeconds) {
-    if (g_barMeterHooks.set) g_barMeterHooks.set(hintSeconds, skipSeconds);
+    if (!g_pInGameBar) return;
+    g_pInGameBar->m_hintMeter = std::clamp(hintSeconds, 0.0f, kHintMeterFull);
+    g_pInGameBar->m_skipMeter = std::clamp(skipSeconds, 0.0f, kSkipMeterFull);
 }
 
 // Written to a temporary file beside the target and renamed over it, so a crash or a full
@@ -394,10 +394,9 @@ void CGameState::SetBarMeters(float hintSeconds, float skipSeconds) {
 // error; the player is told once per run.
 bool CGameState::SaveRecord(const std::string& path, const uint8_t* bytes, size_t size) {
     std::string why;
-    size_t failAfter = writeLimit_ >= 0 ? static_cast<size_t>(writeLimit_) : SIZE_MAX;
     // The folder is normally made by ReadOptions; it may have gone since.
     const bool saved = platform::CreateDirectory(SaveFolder(), &why) &&
-                       platform::WriteFileAtomically(path, bytes, size, &why, failAfter);
+                       platform::WriteFileAtomically(path, bytes, size, &why);
     if (saved) return true;
     platform::ReportFailure("save", path.empty() ? "progress" : path, why);
     if (!saveFailureShown_) {

@@ -47,14 +47,6 @@ struct PlayerProfile {
     uint8_t hogFound[kHogSlotCount][kHogRecordSize] = {};
 };
 
-// Seam to the in-game bar's hint and skip meters (seconds). The bar installs both when it is
-// created and clears them when it goes; while they are unset the meters are left alone.
-struct BarMeterHooks {
-    void (*get)(float* hintSeconds, float* skipSeconds) = nullptr;
-    void (*set)(float hintSeconds, float skipSeconds) = nullptr;
-};
-extern BarMeterHooks g_barMeterHooks;
-
 class CGameState;
 extern CGameState* g_pGameState;
 
@@ -125,16 +117,11 @@ public:
     std::string OptionsPath() const;
     std::string SlotPath(int slot) const;
 
-    // Tests simulate a full disk or a crash: writes stop after this many bytes and fail.
-    // Negative: no limit.
-    void SetWriteLimitForTests(long bytes) { writeLimit_ = bytes; }
-
 private:
     bool SaveRecord(const std::string& path, const uint8_t* bytes, size_t size);
     void SetBarMeters(float hintSeconds, float skipSeconds);
 
     PlayerProfile scratch_;
-    long writeLimit_ = -1;
     bool saveFailureShown_ = false;  // the player is told once per run
 };
 

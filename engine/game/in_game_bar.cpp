@@ -7,17 +7,14 @@
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
 #include "engine/objects/obj_sprite.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/puzzle.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/scene_links.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/script_conditions.h"
 #include "shell/app_loop.h"
 #include "shell/text_util.h"
 
-BarLinks g_barLinks;
 CInGameBar* g_pInGameBar = nullptr;
 
 namespace {
@@ -80,13 +77,11 @@ CInGameBar::CInGameBar() {
         m_hintMeter = std::min<float>(profile.hintSeconds, kHintMeterFull);
         m_skipMeter = std::min<float>(profile.skipSeconds, kSkipMeterFull);
     }
-    if (g_pInGameBar == this) Link();
 }
 
 CInGameBar::~CInGameBar() {
     if (g_pInGameBar != this) return;
     ClearItems();
-    Unlink();
     g_pInGameBar = nullptr;
 }
 
@@ -96,64 +91,6 @@ void CInGameBar::LoadPictures() {
         m_hover[i] = LoadSprite(kButtons[i].hover);
         m_charge[i] = LoadSprite(kButtons[i].charge);
     }
-}
-
-void CInGameBar::Link() {
-    g_interfaceLinks.updateBar = [this](float seconds, CScene* scene) {
-        return Update(seconds, scene);
-    };
-    g_interfaceLinks.barLButtonDown = [this](int16_t x, int16_t y, CScene* scene) {
-        return OnLButtonDown(x, y, scene);
-    };
-    g_interfaceLinks.itemHeld = [this] { return m_heldItem != nullptr; };
-    g_interfaceLinks.dropHeldItem = [this] { DropHeldItem(); };
-    g_interfaceLinks.drawHeldItem = [this](int16_t x, int16_t y, float scale) {
-        DrawHeldItem(x, y, scale);
-    };
-    g_commandLinks.takeItem = [this](const char* item, CEventLoop* waiter, bool show, int16_t x,
-                                     int16_t y) { return TakeItem(item, waiter, show, x, y); };
-    g_commandLinks.useItem = [this](const char* item) { UseItem(item); };
-    g_commandLinks.dropHeldItem = [this] { DropHeldItem(); };
-    g_commandLinks.showTab = [this](int tab) { ShowTab(static_cast<int16_t>(tab)); };
-    g_conditionLinks.hasItem = [this](const char* item) { return HasItem(item); };
-    g_conditionLinks.hasUsedItem = [this](const char* item) { return HasUsedItem(item); };
-    g_conditionLinks.heldItemName = [this]() -> const char* {
-        return m_heldItem ? m_heldItem->name.c_str() : nullptr;
-    };
-    g_sceneLinks.drawBar = [this](CScene* scene) { Draw(scene); };
-    g_sceneLinks.barTab = [this] { return static_cast<int>(m_tab); };
-    g_barMeterHooks.get = [](float* hint, float* skip) {
-        if (!g_pInGameBar) return;
-        if (hint) *hint = g_pInGameBar->m_hintMeter;
-        if (skip) *skip = g_pInGameBar->m_skipMeter;
-    };
-    g_barMeterHooks.set = [](float hint, float skip) {
-        if (!g_pInGameBar) return;
-        g_pInGameBar->m_hintMeter = std::clamp(hint, 0.0f, kHintMeterFull);
-        g_pInGameBar->m_skipMeter = std::clamp(skip, 0.0f, kSkipMeterFull);
-    };
-    g_inventoryItemGone = [](InventoryItem* item) {
-        if (g_pInGameBar) g_pInGameBar->Forget(item);
-    };
-}
-
-void CInGameBar::Unlink() {
-    g_interfaceLinks.updateBar = nullptr;
-    g_interfaceLinks.barLButtonDown = nullptr;
-    g_interfaceLinks.itemHeld = nullptr;
-    g_interfaceLinks.dropHeldItem = nullptr;
-    g_interfaceLinks.drawHeldItem = nullptr;
-    g_commandLinks.takeItem = nullptr;
-    g_commandLinks.useItem = nullptr;
-    g_commandLinks.dropHeldItem = nullptr;
-    g_commandLinks.showTab = nullptr;
-    g_conditionLinks.hasItem = nullptr;
-    g_conditionLinks.hasUsedItem = nullptr;
-    g_conditionLinks.heldItemName = nullptr;
-    g_sceneLinks.drawBar = nullptr;
-    g_sceneLinks.barTab = nullptr;
-    g_barMeterHooks = {};
-    g_inventoryItemGone = nullptr;
 }
 
 CScene* CInGameBar::BarScene() const {
@@ -245,10 +182,8 @@ bool CInGameBar::Update(float seconds, CScene* scene) {
         if (m_takeItem) FinishTake();
         return false;
     }
-    if (g_barLinks.multiLineConversationShown && g_barLinks.multiLineConversationShown())
-        return false;
-    if (g_barLinks.tutorialShown && g_barLinks.tutorialShown())
-        return ButtonAt(MouseX(), MouseY()) != BAR_NONE || MouseY() > kBarZoneY;
+    // The conversation player and the tutorial are not part of the game yet: a multi-line
+    // conversation would freeze the bar here, a shown tutorial leave only the hover test.
     UpdateItems(seconds);
     UpdateMeters(seconds);
     if (g_pInterface && g_pInterface->IsInputAllowed()) {

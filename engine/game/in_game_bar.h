@@ -4,7 +4,6 @@
 // object, made first of the engine's objects and kept to shut-down.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 
 #include "engine/game/inventory_item.h"
@@ -41,22 +40,13 @@ inline constexpr int16_t kItemsPerPage = 10;
 inline constexpr const char* kBarPicture = "interface\\uibar.png";
 inline constexpr const char* kTakeSound = "sounds\\take.ogg";
 
-// What the bar asks of components built after it; unset links answer false.
-struct BarLinks {
-    // The conversation player shows a conversation of several lines.
-    std::function<bool()> multiLineConversationShown;
-    // The tutorial prompt is shown.
-    std::function<bool()> tutorialShown;
-};
-extern BarLinks g_barLinks;
-
 class CInGameBar;
 extern CInGameBar* g_pInGameBar;
 
 class CInGameBar {
 public:
     // Registers g_pInGameBar, loads the background and the button pictures, takes the meters
-    // from the current profile and fills the links of the interface, the scripts and the save.
+    // from the current profile.
     CInGameBar();
     ~CInGameBar();
     CInGameBar(const CInGameBar&) = delete;
@@ -95,6 +85,8 @@ public:
     void DrawHeldItem(int16_t x, int16_t y, float scale);
     void DrawTakeAnimation();
     InventoryItem* HeldItem() const { return m_heldItem; }
+    // A record the chapter tables are deleting: no pointer of the bar may keep it.
+    void Forget(InventoryItem* item);
 
     // Read and set by the scripts, the scenes, the save and the tests.
     int16_t m_tab = BAR_TAB_ITEMS;
@@ -131,11 +123,8 @@ private:
     CScene* BarScene() const;
     void SetUsed(InventoryItem* item);
     void StoreState(InventoryItem* item);
-    void Forget(InventoryItem* item);
     bool IsTabItem(const InventoryItem& item) const;
     int16_t Kind();  // the PuzzleKind of the bar's scene's controller, -1 without one
-    void Link();
-    void Unlink();
 
     std::unique_ptr<CObjSprite> m_background;
     std::unique_ptr<CObjSprite> m_normal[BAR_BUTTON_COUNT];

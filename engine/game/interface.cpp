@@ -1,15 +1,12 @@
 #include "engine/game/interface.h"
 
-#include <type_traits>
-
+#include "engine/game/in_game_bar.h"
 #include "engine/objects/obj_sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/texture.h"
 #include "shell/app_loop.h"
-#include "shell/shell_links.h"
 
-InterfaceLinks g_interfaceLinks;
 CInterface* g_pInterface = nullptr;
 
 namespace {
@@ -22,41 +19,19 @@ constexpr uint32_t kPauseFormat2 = TEXT_FORMAT_CENTER;
 // The pause lines are read into buffers of this size.
 constexpr size_t kPauseTextSize = 68;
 
-// A button link that runs the one set before it first, so observers stay informed.
-template <typename... Args>
-using Handler = std::type_identity_t<std::function<void(Args...)>>;
-
-template <typename... Args>
-std::function<void(Args...)> Chain(Handler<Args...> previous, Handler<Args...> own) {
-    return [previous = std::move(previous), own = std::move(own)](Args... args) {
-        if (previous) previous(args...);
-        own(args...);
-    };
-}
-
-// The shell hands button positions over as 16-bit unsigned values; read back as signed, a
-// captured drag released left of or above the window stays a small negative number.
-int16_t Coordinate(int value) { return static_cast<int16_t>(static_cast<uint16_t>(value)); }
-
 }  // namespace
 
-struct CInterface::SavedLinks {
-    ShellLinks shell;
-    CInterfaceFonts* fonts = nullptr;
-};
-
-CInterface::CInterface()
-    : m_fonts(std::make_unique<CInterfaceFonts>()), m_savedLinks(std::make_unique<SavedLinks>()) {
+CInterface::CInterface() : m_fonts(std::make_unique<CInterfaceFonts>()) {
     if (!g_pInterface) g_pInterface = this;
     LoadInterfaceTexts();
     LoadFonts();
     LoadCursors();
-    if (g_pInterface == this) LinkComponents();
+    if (g_pInterface == this) g_pInterfaceFonts = m_fonts.get();
 }
 
 CInterface::~CInterface() {
     if (g_pInterface == this) {
-        UnlinkComponents();
+        if (g_pInterfaceFonts == m_fonts.get()) g_pInterfaceFonts = nullptr;
         g_pInterface = nullptr;
     }
     m_interfaceTexts.clear();
@@ -64,39 +39,7 @@ CInterface::~CInterface() {
     m_fonts.reset();
     for (auto& cursor : m_cursors) cursor.reset();
     m_textList.Clear();
-    if (m_shadeTexture) m_shadeTexture->Release();
-    m_shadeTexture = nullptr;
-}
-
-void CInterface::LinkComponents() {
-    SavedLinks& saved = *m_savedLinks;
-    saved.shell = g_shellLinks;
-    saved.fonts = g_pInterfaceFonts;
-
-    auto button = [this](void (CInterface::*handler)(int16_t, int16_t)) {
-        return [this, handler](int x, int y) { (this->*handler)(Coordinate(x), Coordinate(y)); };
-    };
-    g_shellLinks.onLButtonDown =
-        Chain<int, int>(saved.shell.onLButtonDown, button(&CInterface::OnLButtonDown));
-    g_shellLinks.onLButtonUp =
-        Chain<int, int>(saved.shell.onLButtonUp, button(&CInterface::OnLButtonUp));
-    g_shellLinks.onRButtonDown =
-        Chain<int, int>(saved.shell.onRButtonDown, button(&CInterface::OnRButtonDown));
-    g_shellLinks.onRButtonUp =
-        Chain<int, int>(saved.shell.onRButtonUp, button(&CInterface::OnRButtonUp));
-    g_shellLinks.onChar = Chain<char>(saved.shell.onChar, [this](char c) { OnChar(c); });
-
-    g_pInterfaceFonts = m_fonts.get();
-}
-
-void CInterface::UnlinkComponents() {
-    SavedLinks& saved = *m_savedLinks;
-    g_shellLinks.onLButtonDown = saved.shell.onLButtonDown;
-    g_shellLinks.onLButtonUp = saved.shell.onLButtonUp;
-    g_shellLinks.onRButtonDown = saved.shell.onRButtonDown;
-    g_shellLinks.onRButtonUp = saved.shell.onRButtonUp;
-    g_shellLinks.onChar = saved.shell.onChar;
-    if (g_pInterfaceFonts == m_fonts.get()) g_pInterfaceFonts = saved.fonts;
+    m_shadeTexture.reset();
 }
 
 void CInterface::LoadInterfaceTexts() {
@@ -192,8 +135,7 @@ void CInterface::Update(float seconds) {
     if (m_fadeMode != SCREEN_FADE_IDLE) UpdateFade(seconds);
 
     CScene* scene = g_pCurrentScene;
-    if (scene && scene->m_showInterface && g_interfaceLinks.updateBar &&
-        g_interfaceLinks.updateBar(seconds, scene)) {
+    if (scene && scene->m_showInterface && g_pInGameBar && g_pInGameBar->Update(seconds, scene)) {
         m_objectUnderCursor = nullptr;
         return;
     }

@@ -7,13 +7,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/game/interface_fonts.h"
 #include "engine/game/interface_texts.h"
 #include "engine/game/text_manager.h"
+#include "platform/com_ptr.h"
 #include "platform/win_types.h"
 
 class CEventLoop;
@@ -53,28 +53,6 @@ inline constexpr float kTipsReleased = 1.99f;
 inline constexpr int16_t kPauseShadeAlpha = 224;
 inline constexpr size_t kClickScriptSize = 512;
 
-// The interface's calls into the in-game bar, the tutorial and the maze controller, which are
-// built after it. Each component fills its links when it is created and clears them when it
-// goes; an unset link answers as if its component did not exist.
-struct InterfaceLinks {
-    // CInGameBar::Update: true when the mouse is over the bar.
-    std::function<bool(float seconds, CScene* scene)> updateBar;
-    // CInGameBar::OnLButtonDown: true when the bar took the click.
-    std::function<bool(int16_t x, int16_t y, CScene* scene)> barLButtonDown;
-    // An inventory item is held on the cursor.
-    std::function<bool()> itemHeld;
-    // CInGameBar::DropHeldItem: the held item goes back into the bar.
-    std::function<void()> dropHeldItem;
-    // CInGameBar::DrawHeldItem at the pointer.
-    std::function<void(int16_t x, int16_t y, float scale)> drawHeldItem;
-    // CTutorial::LetsClickThrough: the running prompt lets the click reach the scene.
-    std::function<bool()> tutorialLetsClickThrough;
-    // True only when the controller is the maze controller; then the current floor's background
-    // and whether it scrolls between floors.
-    std::function<bool(CPuzzle* controller, CGameObject** floorBack, bool* scrolling)> mazeState;
-};
-extern InterfaceLinks g_interfaceLinks;
-
 // The cursor pictures by CursorType.
 extern const char* const kCursorPictures[CURSOR_COUNT];
 
@@ -84,7 +62,7 @@ extern CInterface* g_pInterface;
 class CInterface {
 public:
     // Becomes g_pInterface when none is registered; loads the interface texts, the fonts and the
-    // cursors, and links itself to the shell's button and character messages and to the scenes.
+    // cursors.
     CInterface();
     virtual ~CInterface();
     CInterface(const CInterface&) = delete;
@@ -170,15 +148,10 @@ private:
     void ClickOutsidePopup(CScene* scene, int16_t x, int16_t y);
     bool ItemHeld() const;
     void DropHeldItem();
-    void LinkComponents();
-    void UnlinkComponents();
     platform::IDirect3DTexture9* ShadeTexture();
 
     std::unique_ptr<CInterfaceFonts> m_fonts;
     std::unique_ptr<CObjSprite> m_cursors[CURSOR_COUNT];
     // One white texel, tinted black by the shade's vertices.
-    platform::IDirect3DTexture9* m_shadeTexture = nullptr;
-    // The links that were in place before this interface linked itself; put back when it goes.
-    struct SavedLinks;
-    std::unique_ptr<SavedLinks> m_savedLinks;
+    platform::ComPtr<platform::IDirect3DTexture9> m_shadeTexture;
 };

@@ -1,4 +1,5 @@
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/objects/obj_sprite.h"
 #include "engine/scene/scene.h"
@@ -84,7 +85,7 @@ void CInterface::DrawCursor(int16_t cursor) {
         float scale = 1.0f;
         char script[kClickScriptSize];
         if (m_objectUnderCursor && m_objectUnderCursor->GetEvent(script, 1)) scale = m_cursorPulse;
-        if (g_interfaceLinks.drawHeldItem) g_interfaceLinks.drawHeldItem(x, y, scale);
+        g_pInGameBar->DrawHeldItem(x, y, scale);
         return;
     }
     // With the option off the system's cursor shows instead.

@@ -53,21 +53,18 @@ void CInterface::UpdateFade(float seconds) {
 }
 
 IDirect3DTexture9* CInterface::ShadeTexture() {
-    if (m_shadeTexture || !g_pd3dDevice) return m_shadeTexture;
-    IDirect3DTexture9* texture = nullptr;
-    if (D3DXCreateTexture(g_pd3dDevice, 1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture) !=
-            D3D_OK ||
-        !texture)
+    if (m_shadeTexture || !g_pd3dDevice) return m_shadeTexture.get();
+    IDirect3DTexture9* made = nullptr;
+    if (D3DXCreateTexture(g_pd3dDevice, 1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &made) !=
+        D3D_OK)
         return nullptr;
+    ComPtr<IDirect3DTexture9> texture(made);
     D3DLOCKED_RECT locked;
-    if (texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) {
-        texture->Release();
-        return nullptr;
-    }
+    if (!texture || texture->LockRect(0, &locked, nullptr, 0) != D3D_OK) return nullptr;
     *static_cast<uint32_t*>(locked.pBits) = 0xFFFFFFFFu;
     texture->UnlockRect(0);
-    m_shadeTexture = texture;
-    return m_shadeTexture;
+    m_shadeTexture = std::move(texture);
+    return m_shadeTexture.get();
 }
 
 void CInterface::DrawShade(int16_t alpha, const RECT* rect) {

@@ -1,4 +1,5 @@
 #include "engine/game/interface.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -9,7 +10,6 @@ namespace {
 constexpr const char* kUseSound = "sounda inv_use";
 constexpr const char* kUseWrong = "sounda inv_miss, conv gen_usewrong";
 constexpr const char* kUseNothing = "sounda inv_miss, conv gen_wrong";
-constexpr const char* kMazeSceneName = "marsh_bridge_game";
 
 void RunScript(const char* script, CGameObject* object) {
     if (g_pEventLoop) g_pEventLoop->RunScript(script, object);
@@ -22,22 +22,19 @@ bool PointIn(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t x
 
 }  // namespace
 
-bool CInterface::ItemHeld() const {
-    return g_interfaceLinks.itemHeld && g_interfaceLinks.itemHeld();
-}
+bool CInterface::ItemHeld() const { return g_pInGameBar && g_pInGameBar->HeldItem(); }
 
 void CInterface::DropHeldItem() {
-    if (g_interfaceLinks.dropHeldItem) g_interfaceLinks.dropHeldItem();
+    if (g_pInGameBar) g_pInGameBar->DropHeldItem();
 }
 
 bool CInterface::IsInputAllowed() {
     CScene* scene = g_pCurrentScene;
     if (!scene || m_fadeMode != SCREEN_FADE_IDLE) return false;
     if (scene->m_fadingIn || scene->m_fadingOut) return false;
-    if (!g_pEventLoop || !g_pEventLoop->IsBusy()) return true;
-    return g_pEventLoop->IsCurrent("tutorial", nullptr) &&
-           g_interfaceLinks.tutorialLetsClickThrough &&
-           g_interfaceLinks.tutorialLetsClickThrough();
+    // A running tutorial prompt would let some clicks through; prompts are not part of the game
+    // yet, so a busy script engine refuses every click.
+    return !g_pEventLoop || !g_pEventLoop->IsBusy();
 }
 
 void CInterface::OnLButtonDown(int16_t x, int16_t y) {
@@ -47,9 +44,7 @@ void CInterface::OnLButtonDown(int16_t x, int16_t y) {
     if (!IsInputAllowed()) return;
 
     CScene* scene = g_pCurrentScene;
-    if (scene->m_showInterface && g_interfaceLinks.barLButtonDown &&
-        g_interfaceLinks.barLButtonDown(x, y, scene))
-        return;
+    if (scene->m_showInterface && g_pInGameBar && g_pInGameBar->OnLButtonDown(x, y, scene)) return;
     m_objectUnderCursor = scene->GetObjectAt(x, y, 0, 0, 0);
     const bool handled = ClickObject(scene, m_objectUnderCursor);
     if (handled) return;
@@ -84,15 +79,8 @@ bool CInterface::ClickObject(CScene* scene, CGameObject* object) {
 }
 
 void CInterface::ClickOutsidePopup(CScene* scene, int16_t x, int16_t y) {
+    // The maze controller would give its current floor's background here; there is no maze yet.
     CGameObject* back = scene->FindObject("_back", 0, CLASS_NONE);
-    // The maze swaps its floors' backgrounds; only the maze controller itself is asked.
-    CGameObject* floorBack = nullptr;
-    bool scrolling = false;
-    if (scene->m_controller && StrStrNoCase(scene->m_sceneName.c_str(), kMazeSceneName) &&
-        g_interfaceLinks.mazeState &&
-        g_interfaceLinks.mazeState(scene->m_controller.get(), &floorBack, &scrolling)) {
-        back = scrolling ? scene->FindObject("border800", 0, CLASS_NONE) : floorBack;
-    }
     if (!back || back->m_imageWidth == 1024 || back->m_imageHeight == 768) return;
     const int32_t left = TruncateToInt32(back->m_position.x);
     const int32_t top = TruncateToInt32(back->m_position.y);

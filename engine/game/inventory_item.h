@@ -30,6 +30,3 @@ struct InventoryItem {
     std::unique_ptr<CObjSprite> picture;  // the take animation's picture, while it runs
     std::unique_ptr<CObjSprite> icon;     // 64 x 64
 };
-
-// Called by every record's destructor while set (the bar sets it).
-extern void (*g_inventoryItemGone)(InventoryItem* item);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/scene/command_links.h"
+#include "engine/objects/class_blocks.h"
 #include "engine/scene/event_loop.h"
 #include "shell/fixed_text.h"
 #include "shell/sound_manager.h"
@@ -16,34 +16,14 @@ bool HasText(const OwnedText& text) { return text && text[0] != '\0'; }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-bool StartAnimationForScript(CGameObject* object, CEventLoop* waiter) {
-    auto* animation = dynamic_cast<CObjAnim*>(object);
-    return animation && animation->StartForScript(waiter);
-}
-
-// The script commands reach animations through their link while any animation exists; each new
-// animation fills it when it is empty, and a link someone else set is left alone.
-int g_animationCount = 0;
-using StartLink = bool (*)(CGameObject*, CEventLoop*);
-
-bool LinkIsOurs() {
-    const StartLink* target = g_commandLinks.startAnimation.target<StartLink>();
-    return target && *target == &StartAnimationForScript;
-}
-
 }  // namespace
 
 CObjAnim::CObjAnim() {
     m_classId = CLASS_ANIM;
     Reset();
-    ++g_animationCount;
-    if (!g_commandLinks.startAnimation) g_commandLinks.startAnimation = &StartAnimationForScript;
 }
 
-CObjAnim::~CObjAnim() {
-    CObjAnim::Unload();
-    if (--g_animationCount == 0 && LinkIsOurs()) g_commandLinks.startAnimation = nullptr;
-}
+CObjAnim::~CObjAnim() { CObjAnim::Unload(); }
 
 bool CObjAnim::LoadImage(const char* path) {
     DeleteFrames();
@@ -248,15 +228,8 @@ bool CObjAnim::Load(MemFile* file) {
 }
 
 void CObjAnim::ReadAnimBlock(MemFile* file) {
-    int16_t count = 0;
-    if (!ReadBlockHeader(file, kAnimBlockTag, &count)) return;
-    const int fields = BlockFieldLimit(count, kAnimBlockFields);
-    ReadRecordU32(file, &m_flags);
-    if (fields >= 2) ReadRecordF32(file, &m_framesPerSecond);
-    if (fields >= 3) ReadRecordF32(file, &m_interval);
-    if (fields >= 4) ReadRecordI16(file, &m_loops);
-    if (fields >= 5) ReadRecordI16(file, &m_framesPerIncrement);
-    if (fields >= 6) ReadRecordI16(file, &m_startFrame);
-    if (fields >= 7) ReadRecordI16(file, &m_soundDirection);
+    if (!ReadClassBlock<AnimBlockLayout>(file, m_flags, m_framesPerSecond, m_interval, m_loops,
+                                         m_framesPerIncrement, m_startFrame, m_soundDirection))
+        return;
     Reset();
 }

@@ -41,8 +41,6 @@ enum AnimSoundDirection : int16_t {
     ANIM_SOUND_BACKWARD = 2,
 };
 
-inline constexpr uint32_t kAnimBlockTag = MakeTag("2DSP");
-inline constexpr int kAnimBlockFields = 7;
 // Frame numbers have two digits.
 inline constexpr int kLastFrameNumber = 99;
 

@@ -1,6 +1,7 @@
 #include "engine/objects/obj_hotspot.h"
 
 #include "engine/game/interface.h"
+#include "engine/objects/class_blocks.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/app_loop.h"
@@ -64,10 +65,5 @@ bool CObjHotSpot::Load(MemFile* file) {
 }
 
 void CObjHotSpot::ReadHotSpotBlock(MemFile* file) {
-    int16_t count = 0;
-    if (!ReadBlockHeader(file, kHotSpotBlockTag, &count)) return;
-    const int fields = BlockFieldLimit(count, kHotSpotBlockFields);
-    ReadRecordText(file, &m_mouseOverObject);
-    if (fields >= 2) ReadRecordText(file, &m_mouseOverSound);
-    if (fields >= 3) ReadRecordText(file, &m_clickSound);
+    ReadClassBlock<HotSpotBlockLayout>(file, m_mouseOverObject, m_mouseOverSound, m_clickSound);
 }

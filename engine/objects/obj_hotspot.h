@@ -9,8 +9,6 @@
 #include "engine/objects/conditional_entry.h"
 #include "engine/objects/obj_sprite.h"
 
-inline constexpr uint32_t kHotSpotBlockTag = MakeTag("HOTS");
-inline constexpr int kHotSpotBlockFields = 3;
 // A mouse-over object of this name (any case) shows nothing: the scene puts its sparkle on the
 // first visible hot spot that carries it.
 inline constexpr const char* kParticlesMouseOver = "particles";

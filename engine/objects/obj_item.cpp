@@ -1,5 +1,7 @@
 #include "engine/objects/obj_item.h"
 
+#include "engine/objects/class_blocks.h"
+
 namespace {
 
 constexpr float kCollectPeak = 1.5f;
@@ -61,10 +63,5 @@ bool CObjItem::Load(MemFile* file) {
 }
 
 void CObjItem::ReadItemBlock(MemFile* file) {
-    int16_t count = 0;
-    if (!ReadBlockHeader(file, kItemBlockTag, &count)) return;
-    const int fields = BlockFieldLimit(count, kItemBlockFields);
-    ReadRecordI16(file, &m_partOfSet);
-    if (fields >= 2) ReadRecordI16(file, &m_bonusRound);
-    if (fields >= 3) ReadRecordI16(file, &m_required);
+    ReadClassBlock<ItemBlockLayout>(file, m_partOfSet, m_bonusRound, m_required);
 }

@@ -8,8 +8,6 @@
 
 #include "engine/objects/obj_sprite.h"
 
-inline constexpr uint32_t kItemBlockTag = MakeTag("ITEM");
-inline constexpr int kItemBlockFields = 3;
 // The collect animation's depth, above the foreground.
 inline constexpr float kCollectDepth = 5099.0f;
 

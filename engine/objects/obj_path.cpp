@@ -1,5 +1,7 @@
 #include "engine/objects/obj_path.h"
 
+#include "engine/objects/class_blocks.h"
+
 CObjPath::CObjPath() {
     m_classId = CLASS_PATH;
     m_position = platform::D3DXVECTOR3{400.0f, 300.0f, 5000.0f};
@@ -16,8 +18,5 @@ bool CObjPath::Load(MemFile* file) {
 }
 
 void CObjPath::ReadPathBlock(MemFile* file) {
-    int16_t count = 0;
-    // The count is read and not used: the block always holds its one field.
-    if (!ReadBlockHeader(file, kPathBlockTag, &count)) return;
-    ReadRecordI16(file, &m_pathType);
+    ReadClassBlock<PathBlockLayout>(file, m_pathType);
 }

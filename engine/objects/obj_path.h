@@ -6,8 +6,6 @@
 
 #include "engine/objects/obj_sprite.h"
 
-inline constexpr uint32_t kPathBlockTag = MakeTag("PA7H");
-
 enum PathType : int16_t {
     PATH_NORMAL = 0,
     PATH_START = 1,

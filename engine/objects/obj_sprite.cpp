@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/objects/class_blocks.h"
 #include "platform/com_ptr.h"
 #include "platform/system.h"
 #include "platform/texture.h"
@@ -334,14 +335,9 @@ bool CObjSprite::Load(MemFile* file) {
 }
 
 void CObjSprite::ReadSpriteBlock(MemFile* file) {
-    int16_t count = 0;
-    if (!ReadBlockHeader(file, kSpriteBlockTag, &count)) return;
-    const int fields = BlockFieldLimit(count, kSpriteBlockFields);
-    ReadRecordI16(file, &m_scrollMode);
-    if (fields >= 2) ReadRecordF32(file, &m_scrollSpeed);
-    if (fields >= 3) ReadRecordF32(file, &m_rotation.x);
-    if (fields >= 4) ReadRecordF32(file, &m_rotation.y);
-    if (fields >= 5) ReadRecordF32(file, &m_rotation.z);
+    if (!ReadClassBlock<SpriteBlockLayout>(file, m_scrollMode, m_scrollSpeed, m_rotation.x,
+                                           m_rotation.y, m_rotation.z))
+        return;
     m_scrollPosition = m_position;
 }
 

@@ -20,9 +20,6 @@ enum ScrollMode : int16_t {
     SCROLL_DOWN = 4,
 };
 
-inline constexpr uint32_t kSpriteBlockTag = MakeTag("SPRT");
-inline constexpr int kSpriteBlockFields = 5;
-
 class CObjSprite : public CGameObject {
 public:
     CObjSprite();

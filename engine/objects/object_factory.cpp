@@ -1,7 +1,6 @@
 #include "engine/objects/object_factory.h"
 
-#include <cstring>
-
+#include "engine/objects/class_blocks.h"
 #include "engine/objects/obj_anim.h"
 #include "engine/objects/obj_hotspot.h"
 #include "engine/objects/obj_item.h"
@@ -18,37 +17,26 @@ CGameObject* Make() {
     return new T();
 }
 
-// A class block as its tag and one letter per field: 'b' u8, 'w' i16, 'u' u32, 'f' f32,
-// 't' text.
-struct BlockLayout {
-    uint32_t tag;
-    const char* fields;
-};
-
-constexpr BlockLayout kSpriteBlock{MakeTag("SPRT"), "wffff"};
-constexpr BlockLayout kAnimBlock{MakeTag("2DSP"), "uffwwww"};
-constexpr BlockLayout kVideoBlock{MakeTag("BNKX"), "b"};
-constexpr BlockLayout kHotSpotBlock{MakeTag("HOTS"), "ttt"};
-constexpr BlockLayout kItemBlock{MakeTag("ITEM"), "www"};
-constexpr BlockLayout kPathBlock{MakeTag("PA7H"), "w"};
-constexpr BlockLayout kParticleBlock{MakeTag("SYST"), "ffffffwfwwfwffwbffbbfffffwww"};
+using SkipBlock = bool (*)(MemFile* file);
 
 // Each class: its id, how to make it (null until the class is built; its records are then
 // skipped), and the blocks behind its record, for skipping.
 struct ObjectClass {
     uint32_t id;
     CGameObject* (*make)();
-    const BlockLayout* blocks[2];
+    SkipBlock blocks[2];
 };
 
+constexpr SkipBlock kSprite = SkipClassBlock<SpriteBlockLayout>;
+
 const ObjectClass kClasses[] = {
-    {CLASS_SPRITE, Make<CObjSprite>, {&kSpriteBlock, nullptr}},
-    {CLASS_ANIM, Make<CObjAnim>, {&kSpriteBlock, &kAnimBlock}},
-    {CLASS_BINK, nullptr, {&kSpriteBlock, &kVideoBlock}},
-    {CLASS_HOTSPOT, Make<CObjHotSpot>, {&kSpriteBlock, &kHotSpotBlock}},
-    {CLASS_ITEM, Make<CObjItem>, {&kSpriteBlock, &kItemBlock}},
-    {CLASS_PATH, Make<CObjPath>, {&kSpriteBlock, &kPathBlock}},
-    {CLASS_PARTICLES, nullptr, {&kParticleBlock, nullptr}},
+    {CLASS_SPRITE, Make<CObjSprite>, {kSprite, nullptr}},
+    {CLASS_ANIM, Make<CObjAnim>, {kSprite, SkipClassBlock<AnimBlockLayout>}},
+    {CLASS_BINK, nullptr, {kSprite, SkipClassBlock<VideoBlockLayout>}},
+    {CLASS_HOTSPOT, Make<CObjHotSpot>, {kSprite, SkipClassBlock<HotSpotBlockLayout>}},
+    {CLASS_ITEM, Make<CObjItem>, {kSprite, SkipClassBlock<ItemBlockLayout>}},
+    {CLASS_PATH, Make<CObjPath>, {kSprite, SkipClassBlock<PathBlockLayout>}},
+    {CLASS_PARTICLES, nullptr, {SkipClassBlock<ParticleBlockLayout>, nullptr}},
 };
 
 const ObjectClass* FindClass(uint32_t id) {
@@ -62,26 +50,6 @@ class RecordSkipper : public CGameObject {
 public:
     void Skip(MemFile* file) { ReadRecord(file); }
 };
-
-void SkipBlock(MemFile* file, const BlockLayout& block) {
-    int16_t count = 0;
-    if (!ReadBlockHeader(file, block.tag, &count)) return;
-    const int fields = BlockFieldLimit(count, int(std::strlen(block.fields)));
-    for (int i = 0; i < fields; ++i) {
-        uint8_t b;
-        int16_t w;
-        uint32_t u;
-        float f;
-        OwnedText t;
-        switch (block.fields[i]) {
-            case 'b': ReadRecordU8(file, &b); break;
-            case 'w': ReadRecordI16(file, &w); break;
-            case 'u': ReadRecordU32(file, &u); break;
-            case 'f': ReadRecordF32(file, &f); break;
-            case 't': ReadRecordText(file, &t); break;
-        }
-    }
-}
 
 }  // namespace
 
@@ -121,7 +89,7 @@ bool CObjectFactory::SkipObject(MemFile* file, uint32_t classId) {
     if (!c || !file) return false;
     RecordSkipper skipper;
     skipper.Skip(file);
-    for (const BlockLayout* block : c->blocks)
-        if (block) SkipBlock(file, *block);
+    for (SkipBlock skip : c->blocks)
+        if (skip) skip(file);
     return true;
 }

@@ -1,8 +1,8 @@
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/leading_number.h"
 #include "engine/objects/game_object.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_commands.h"
 #include "shell/text_util.h"
@@ -24,18 +24,12 @@ void MarkItem(const char* name, uint8_t state) {
 
 }  // namespace
 
-void StartConvCommand(CEventLoop& loop, const ScriptCommand& command) {
-    int line = command.arg2.empty() ? -1 : LeadingInt(command.arg2.c_str());
-    bool shown = g_commandLinks.startConversation &&
-                 g_commandLinks.startConversation(command.arg1.c_str(), line);
-    if (!shown) loop.EventDone("conv", nullptr);
-}
+// The conversation player is not part of the game yet: nothing is shown, so nothing is waited for.
+void StartConvCommand(CEventLoop& loop, const ScriptCommand&) { loop.EventDone("conv", nullptr); }
 
-void StartTutorialCommand(CEventLoop& loop, const ScriptCommand& command) {
-    bool tutorialsOn = !g_pGameState || g_pGameState->GetTutorialOff() == 0;
-    bool shown = tutorialsOn && g_commandLinks.showTutorial &&
-                 g_commandLinks.showTutorial(command.arg1.c_str());
-    if (!shown) loop.EventDone("tutorial", nullptr);
+// Nor are tutorial prompts.
+void StartTutorialCommand(CEventLoop& loop, const ScriptCommand&) {
+    loop.EventDone("tutorial", nullptr);
 }
 
 void StartTakeCommand(CEventLoop& loop, const ScriptCommand& command) {
@@ -43,8 +37,8 @@ void StartTakeCommand(CEventLoop& loop, const ScriptCommand& command) {
     int16_t x = 512, y = 384;
     if (CGameObject* object = loop.GetThisObject()) object->GetCentre(&x, &y);
     bool animating = false;
-    if (g_commandLinks.takeItem)
-        animating = g_commandLinks.takeItem(command.arg1.c_str(), &loop, show, x, y);
+    if (g_pInGameBar)
+        animating = g_pInGameBar->TakeItem(command.arg1.c_str(), &loop, show, x, y);
     else
         MarkItem(command.arg1.c_str(), ITEM_CARRIED);
     // A take the bar does not animate sends no "take".
@@ -53,19 +47,19 @@ void StartTakeCommand(CEventLoop& loop, const ScriptCommand& command) {
 
 void StartUseCommand(CEventLoop& loop, const ScriptCommand& command) {
     const char* name = command.arg1.c_str();
-    if (g_commandLinks.useItem)
-        g_commandLinks.useItem(name);
+    if (g_pInGameBar)
+        g_pInGameBar->UseItem(name);
     else if (name[0] && !IsCommandWord(name, "this"))  // no bar, so nothing is held
         MarkItem(name, ITEM_USED);
     loop.EventDone("use", nullptr);
 }
 
 void StartClearCommand(CEventLoop& loop, const ScriptCommand&) {
-    if (g_commandLinks.dropHeldItem) g_commandLinks.dropHeldItem();
+    if (g_pInGameBar) g_pInGameBar->DropHeldItem();
     loop.EventDone("clear", nullptr);
 }
 
 void StartTabCommand(CEventLoop& loop, const ScriptCommand& command) {
-    if (g_commandLinks.showTab) g_commandLinks.showTab(LeadingInt(command.arg1.c_str()));
+    if (g_pInGameBar) g_pInGameBar->ShowTab(static_cast<int16_t>(LeadingInt(command.arg1.c_str())));
     loop.EventDone("tab", nullptr);
 }

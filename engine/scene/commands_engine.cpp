@@ -3,7 +3,6 @@
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
 #include "engine/game/leading_number.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_commands.h"
 #include "shell/d3d.h"
@@ -20,14 +19,10 @@ void StartWaitCommand(CEventLoop& loop, const ScriptCommand& command) {
 
 void StartWaitForCommand(CEventLoop& loop, const ScriptCommand& command) {
     const char* what = command.arg1.c_str();
-    // The movie's end comes from the current scene, a clip's end from its video sprite; with
-    // nothing that could send the signal the wait is over.
-    bool waits = false;
-    if (IsCommandWord(what, "movie"))
-        waits = CurrentSceneHasMovie();
-    else if (IsCommandWord(what, "bink"))
-        waits = g_commandLinks.videoClipRunning && g_commandLinks.videoClipRunning();
-    if (!waits) loop.EventDone("waitfor", nullptr);
+    // The movie's end would come from the current scene's movie player, a clip's end from its
+    // video sprite; neither plays yet, so nothing could send the signal and the wait is over.
+    (void)what;
+    loop.EventDone("waitfor", nullptr);
 }
 
 void StartTagCommand(CEventLoop& loop, const ScriptCommand& command) {

@@ -3,7 +3,7 @@
 #include "engine/game/interface.h"
 #include "engine/game/leading_number.h"
 #include "engine/objects/game_object.h"
-#include "engine/scene/command_links.h"
+#include "engine/objects/obj_anim.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/script_commands.h"
@@ -81,13 +81,8 @@ bool StartZoom(CEventLoop& loop, const ScriptCommand& command, bool waits) {
 bool StartAnimation(CEventLoop& loop, const ScriptCommand& command) {
     CGameObject* object =
         command.arg1.empty() ? loop.GetThisObject() : FindCommandObject(command.arg1.c_str(), 0);
-    if (!object || object->m_classId != CLASS_ANIM || !g_commandLinks.startAnimation) return false;
-    return g_commandLinks.startAnimation(object, &loop);
-}
-
-CGameObject* FindVideo(const ScriptCommand& command) {
-    CGameObject* object = FindCommandObject(command.arg1.c_str(), 0);
-    return object && object->m_classId == CLASS_BINK ? object : nullptr;
+    auto* animation = object && object->m_classId == CLASS_ANIM ? dynamic_cast<CObjAnim*>(object) : nullptr;
+    return animation && animation->StartForScript(&loop);
 }
 
 }  // namespace
@@ -137,14 +132,9 @@ void StartPlayAtOnceCommand(CEventLoop& loop, const ScriptCommand& command) {
     loop.EventDone("playa", nullptr);
 }
 
-void StartPauseCommand(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* video = FindVideo(command);
-    if (video && g_commandLinks.pauseVideo) g_commandLinks.pauseVideo(video);
-    loop.EventDone("pause", nullptr);
-}
+// Pause and resume act on video sprites, which are not part of the game yet.
+void StartPauseCommand(CEventLoop& loop, const ScriptCommand&) { loop.EventDone("pause", nullptr); }
 
-void StartResumeCommand(CEventLoop& loop, const ScriptCommand& command) {
-    CGameObject* video = FindVideo(command);
-    if (video && g_commandLinks.resumeVideo) g_commandLinks.resumeVideo(video);
+void StartResumeCommand(CEventLoop& loop, const ScriptCommand&) {
     loop.EventDone("resume", nullptr);
 }

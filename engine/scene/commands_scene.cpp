@@ -1,4 +1,5 @@
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/objects/game_object.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/puzzle.h"
@@ -13,8 +14,6 @@ CPuzzle* CurrentController() {
 }
 
 }  // namespace
-
-bool CurrentSceneHasMovie() { return g_pCurrentScene && g_pCurrentScene->m_movie; }
 
 void StartActionCommand(CEventLoop& loop, const ScriptCommand& command) {
     // Copied first: a controller may run or clear scripts from inside its action.
@@ -56,11 +55,7 @@ void StartHintCommand(CEventLoop& loop, const ScriptCommand& command) {
 void StartSkipCommand(CEventLoop& loop, const ScriptCommand&) {
     if (g_pCurrentScene) {
         g_pCurrentScene->OnSkipButton();
-        if (g_barMeterHooks.get && g_barMeterHooks.set) {
-            float hint = 0.0f, skip = 0.0f;
-            g_barMeterHooks.get(&hint, &skip);
-            g_barMeterHooks.set(hint, 0.0f);
-        }
+        if (g_pInGameBar) g_pInGameBar->m_skipMeter = 0.0f;
     }
     loop.EventDone("skip", nullptr);
 }
@@ -76,10 +71,8 @@ void StartUpdateMusicCommand(CEventLoop& loop, const ScriptCommand&) {
 }
 
 void StartMovieCommand(CEventLoop& loop, const ScriptCommand& command) {
-    FixedText<256> movie = command.arg1;
-    // The empty movie scene replaces every scene and becomes current.
-    if (g_pCurrentScene && g_pSceneManager && g_pSceneManager->ChangeScene(nullptr, nullptr) &&
-        g_pCurrentScene)
-        g_pCurrentScene->PlayMovie(movie.c_str());
+    // The empty movie scene replaces every scene and becomes current. No movie player plays in
+    // it yet, so a 'waitfor movie' behind it has nothing to wait for.
+    if (g_pCurrentScene && g_pSceneManager) g_pSceneManager->ChangeScene(nullptr, nullptr);
     loop.EventDone("movie", nullptr);
 }

@@ -1,41 +1,44 @@
 #include "engine/scene/controller_factory.h"
 
+#include <vector>
+
 #include "shell/text_util.h"
 
 namespace {
 
-template <class T>
-CPuzzle* Make() {
-    return new T();
-}
-
 struct ControllerEntry {
     const char* word;
-    CPuzzle* (*make)();
+    ControllerMake make;
     bool keyIsSecondWord;
 };
 
-// One row per controller, e.g. {"puzzle_clock", Make<CPuzzleClock>, false}; the hidden-object
-// game's row is {"puzzle_hog", Make<CPuzzleHog>, true}.
-const ControllerEntry kControllers[] = {
-    {nullptr, nullptr, false},
-};
+// Built during static initialisation, from each controller's file, so it must exist before the
+// first registration whatever the order of files.
+std::vector<ControllerEntry>& Registered() {
+    static std::vector<ControllerEntry> entries;
+    return entries;
+}
 
-ControllerMaker g_testMaker = nullptr;
+const ControllerEntry* Find(const char* word) {
+    for (const ControllerEntry& entry : Registered())
+        if (CompareNoCase(word, entry.word) == 0) return &entry;
+    return nullptr;
+}
 
 }  // namespace
 
-void SetControllerMakerForTests(ControllerMaker maker) { g_testMaker = maker; }
+ControllerRegistration::ControllerRegistration(const char* word, ControllerMake make,
+                                               bool keyIsSecondWord) {
+    if (!word || !word[0] || !make || Find(word)) return;
+    Registered().push_back({word, make, keyIsSecondWord});
+}
 
 ControllerMade CreateControllerForWord(const char* word) {
     ControllerMade made;
     if (!word || !word[0]) return made;
-    if (g_testMaker) return g_testMaker(word);
-    for (const ControllerEntry& entry : kControllers) {
-        if (!entry.word || CompareNoCase(word, entry.word) != 0) continue;
-        made.controller = entry.make();
-        made.keyIsSecondWord = entry.keyIsSecondWord;
-        break;
+    if (const ControllerEntry* entry = Find(word)) {
+        made.controller = entry->make();
+        made.keyIsSecondWord = entry->keyIsSecondWord;
     }
     return made;
 }

@@ -1,6 +1,10 @@
 #pragma once
-// Scene controllers made from the first word of a scene's controller line. Each controller
-// joins the game by adding its row to the one table in controller_factory.cpp.
+// Scene controllers made from the first word of a scene's controller line. Each controller's
+// own file registers its word once, at start-up:
+//
+//     const ControllerRegistration kRegistration("menu_splash", MakeController<CMenuSplash>);
+//
+// The controllers library is linked whole, so no registration is dropped by the linker.
 
 #include "engine/scene/puzzle.h"
 
@@ -9,9 +13,17 @@ struct ControllerMade {
     bool keyIsSecondWord = false;   // the hidden-object game takes its level as its key
 };
 
-// Compares the word with the table ignoring case and constructs the controller beside it.
-ControllerMade CreateControllerForWord(const char* word);
+using ControllerMake = CPuzzle* (*)();
 
-// Tests put a maker of their own in front of the table; null puts the table back.
-using ControllerMaker = ControllerMade (*)(const char* word);
-void SetControllerMakerForTests(ControllerMaker maker);
+template <class T>
+CPuzzle* MakeController() {
+    return new T();
+}
+
+struct ControllerRegistration {
+    // A word already registered keeps its first controller.
+    ControllerRegistration(const char* word, ControllerMake make, bool keyIsSecondWord = false);
+};
+
+// Compares the word with the registered words ignoring case and constructs that controller.
+ControllerMade CreateControllerForWord(const char* word);

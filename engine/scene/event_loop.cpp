@@ -11,16 +11,13 @@
 #include "engine/scene/script_conditions.h"
 #include "platform/system.h"
 #include "shell/app_loop.h"
-#include "shell/shell_links.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
 
 CEventLoop* g_pEventLoop = nullptr;
-EventLoopLinks g_eventLoopLinks;
 
 namespace {
 
-constexpr float kSkipGraceSeconds = 0.25f;
 constexpr float kClickWaitSeconds = 0.001f;
 
 bool Is(const char* text, const char* word) { return CompareNoCase(text, word) == 0; }
@@ -29,31 +26,17 @@ std::string Limited(const char* text, size_t length) {
     return std::string(std::string_view(text ? text : "").substr(0, length));
 }
 
-// Any channel-0 sound that ends by itself completes a running "sound", whichever it waits for.
-void OnSoundDone() {
-    if (g_pEventLoop) g_pEventLoop->EventDone("sound", nullptr);
-}
-
 }  // namespace
 
 CEventLoop::CEventLoop() {
     if (g_pEventLoop) return;
     g_pEventLoop = this;
-    SetSoundDoneHandler(OnSoundDone);
-    // A link set before (a test observing the shell) keeps seeing the scripts.
-    m_previousShellLink = g_shellLinks.runScript;
-    g_shellLinks.runScript = [this, previous = m_previousShellLink](const char* script) {
-        if (previous) previous(script);
-        RunScript(script, nullptr);
-    };
 }
 
 CEventLoop::~CEventLoop() {
     Clear();
     if (g_pEventLoop != this) return;
     g_pEventLoop = nullptr;
-    SetSoundDoneHandler(nullptr);
-    g_shellLinks.runScript = m_previousShellLink;
 }
 
 void CEventLoop::RunScript(const char* script, CGameObject* object) {
@@ -209,15 +192,9 @@ void CEventLoop::Clear() {
 
 void CEventLoop::OnClick(int16_t x, int16_t y) {
     if (!m_running || !m_runningCommand) return;
-    if (g_eventLoopLinks.conversationClick) g_eventLoopLinks.conversationClick(x, y);
-    if (g_eventLoopLinks.tutorialClick) g_eventLoopLinks.tutorialClick(x, y);
-    // The links above may have completed or cleared the command.
+    // The conversation player and the tutorial take their clicks here, and a click on a movie's
+    // skip button ends 'waitfor movie', once those components are part of the game.
     const ScriptCommand* command = m_runningCommand;
-    if (!m_running || !command) return;
-    if (Is(command->word.c_str(), "waitfor") && Is(command->arg1.c_str(), "movie") &&
-        g_eventLoopLinks.movieSkipContains && m_waitTimer == 0.0f &&
-        g_eventLoopLinks.movieSkipContains(static_cast<int>(g_mouseX), static_cast<int>(g_mouseY)))
-        m_waitTimer = kSkipGraceSeconds;
     if (Is(command->word.c_str(), "wait") && Is(command->arg2.c_str(), "click"))
         m_waitTimer = kClickWaitSeconds;
 }

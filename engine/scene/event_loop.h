@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <memory>
 
 #include "shell/fixed_text.h"
@@ -21,16 +20,6 @@ struct ScriptCommand {
     FixedText<64> arg3;
     FixedText<64> arg4;
 };
-
-// The click hook's calls into components that come later; unset links are skipped.
-struct EventLoopLinks {
-    // Offered every click while a command runs; each does nothing unless it shows something.
-    std::function<void(int16_t x, int16_t y)> conversationClick;
-    std::function<void(int16_t x, int16_t y)> tutorialClick;
-    // True when the current scene has a movie player whose skip button holds the point.
-    std::function<bool(int x, int y)> movieSkipContains;
-};
-extern EventLoopLinks g_eventLoopLinks;
 
 class CEventLoop;
 extern CEventLoop* g_pEventLoop;
@@ -49,8 +38,7 @@ public:
     // themselves, like scene events that run the scene's events twice).
     static constexpr size_t kMaxQueuedCommands = 4096;
 
-    // Becomes g_pEventLoop if none is registered; the registered engine also receives the
-    // shell's scripts and the sound service's channel-0 completions.
+    // Becomes g_pEventLoop if none is registered.
     CEventLoop();
     virtual ~CEventLoop();
     CEventLoop(const CEventLoop&) = delete;
@@ -111,5 +99,4 @@ private:
     int m_expansionDepth = 0;
     int m_expansions = 0;
     bool m_queueFullReported = false;
-    std::function<void(const char*)> m_previousShellLink;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/game/chapter_tables.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -16,7 +17,6 @@ constexpr int16_t kCaptionFont = 3;
 constexpr uint32_t kCaptionColour = 0xCEFFFFFF;
 constexpr uint32_t kCaptionFormat = 5;  // centred both ways
 constexpr int32_t kCaptionInset = 60;
-constexpr int kBooksTab = 1;
 constexpr int kBannerLift = 62;
 constexpr int16_t kWinEnd = 8;
 
@@ -96,7 +96,7 @@ void CPuzzle::LoadCaptions(const char* key) {
 
 void CPuzzle::DrawCaptions() {
     if (!m_caption1 || !m_scene) return;
-    if (g_sceneLinks.barTab && g_sceneLinks.barTab() == kBooksTab) return;
+    if (g_pInGameBar && g_pInGameBar->m_tab == BAR_TAB_BOOKS) return;
     platform::RECT r = m_captionRect;
     const int32_t half = (r.right - r.left) / 2;
     if (m_caption2) r.right = r.left + half;
@@ -125,8 +125,7 @@ void CPuzzle::StartWin() {
     m_winState = 1;
     m_bannerValue = 0.0f;
 
-    // A restart keeps one burst: the one still running stops emitting and dies out.
-    if (CBoxEmitter* previous = GetBurst()) previous->SetContinuous(false);
+    // A restart adds a burst; the one before it goes on emitting until the scene goes.
     m_burst = kNoEmitter;
     if (!m_scene) return;
     auto burst = std::make_unique<CBoxEmitter>(512, 322, float(m_banner->m_imageWidth),

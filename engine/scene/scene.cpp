@@ -12,8 +12,6 @@
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
 
-SceneLinks g_sceneLinks;
-
 namespace {
 
 constexpr float kSceneFadeSpeed = 1000.0f;
@@ -63,7 +61,6 @@ CScene::~CScene() {
     if (g_pCurrentScene == this) g_pCurrentScene = nullptr;
     m_controller.reset();
     m_objects.reset();
-    m_movie.reset();
     m_hintGlow.reset();
     m_music.clear();
     m_events.clear();
@@ -120,7 +117,7 @@ void CScene::RememberLocation() {
     const char* file = slash ? slash + 1 : name;
     const size_t length = std::strlen(file);
     // The profile holds 15 characters: a name cut there would name another scene.
-    if (length <= 4 || length - 4 > 15) return;
+    if (length < 4 || length - 4 > 15) return;
     char location[16];
     CopyText(location, sizeof location, std::string_view(file, length - 4));
     g_pGameState->SetLastScene(location);
@@ -139,9 +136,7 @@ void CScene::CreateController() {
 }
 
 void CScene::FitParticles(CGameObject* spot) {
-    platform::RECT r = spot->m_hitRect;
-    // A hot spot outlined by a polygon only has its bounds for a rectangle.
-    if (spot->GetPolygonCount() > 0) spot->GetPolygonBounds(&r);
+    const platform::RECT r = spot->m_hitRect;
     const int halfWidth = (r.right - r.left) / 2;
     const int halfHeight = (r.bottom - r.top) / 2;
     m_particles->SetPosition(halfWidth + r.left, halfHeight + r.top);
@@ -164,12 +159,11 @@ void CScene::RefreshObjects() {
     }
     if (!m_particles) return;
     if (chosen) {
-        // Refitted when another hot spot takes over; the same one keeps its sparks running.
-        if (!m_particles->m_continuous || chosen != m_particlesSpot) FitParticles(chosen);
+        // Sparks already running stay where they are, whichever hot spot carries them now.
+        if (!m_particles->m_continuous) FitParticles(chosen);
     } else {
         m_particles->SetContinuous(false);
     }
-    m_particlesSpot = chosen;
 }
 
 void CScene::UpdateMusic() {
@@ -191,12 +185,6 @@ bool CScene::IsMusicSelected(const char* file) {
 void CScene::RunSceneEvents() {
     const ConditionalEntry* entry = FirstTrue(m_events);
     if (entry && g_pEventLoop) g_pEventLoop->RunScript(entry->value.get(), nullptr);
-}
-
-void CScene::PlayMovie(const char* file) {
-    m_movie.reset();
-    if (g_sceneLinks.createMovie) m_movie = g_sceneLinks.createMovie();
-    if (m_movie) m_movie->Play(file, false);
 }
 
 int16_t CScene::GetAlpha() const {
@@ -234,8 +222,6 @@ void CScene::Update(float seconds) {
         const ObjectList& objects = m_objects->Objects();
         for (size_t i = 0; i < objects.size(); ++i) objects[i]->Update(seconds);
         if (m_controller) m_controller->Update(seconds);
-        if (m_movie && m_movie->Update(seconds) && g_pEventLoop)
-            g_pEventLoop->EventDone("waitfor", "movie");
     } else {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             if (object->m_classId == CLASS_BINK) object->Update(seconds);
@@ -247,7 +233,6 @@ void CScene::OnDeviceLost() {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             object->OnDeviceLost();
     if (m_controller) m_controller->OnDeviceLost();
-    if (m_movie) m_movie->OnDeviceLost();
     if (m_hintGlow) m_hintGlow->OnDeviceLost();
     m_emitters.EmittersDeviceLost();
 }
@@ -257,7 +242,6 @@ void CScene::OnDeviceReset() {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             object->OnDeviceReset();
     if (m_controller) m_controller->OnDeviceReset();
-    if (m_movie) m_movie->OnDeviceReset();
     if (m_hintGlow) m_hintGlow->OnDeviceReset();
     m_emitters.EmittersDeviceReset();
 }

@@ -21,7 +21,6 @@
 #include "engine/objects/object_factory.h"
 #include "engine/objects/object_record.h"
 #include "engine/scene/puzzle.h"
-#include "engine/scene/scene_links.h"
 #include "shell/fixed_text.h"
 #include "shell/mem_file.h"
 
@@ -89,7 +88,6 @@ public:
     void UpdateMusic();
     bool IsMusicSelected(const char* file);
     void RunSceneEvents();
-    void PlayMovie(const char* file);
     // The truncated fade value while fading, else 255.
     int16_t GetAlpha() const;
 
@@ -142,7 +140,6 @@ public:
     float m_fadeSpeed = 500.0f;
     uint8_t m_closed = 0;
     int16_t m_depth = 0;
-    std::unique_ptr<SceneMovie> m_movie;
     uint8_t m_movieScene = 0;
     CEmitterList m_emitters;
     CCircleEmitter* m_sceneCircle = nullptr;   // owned by the emitter list, persistent
@@ -164,5 +161,4 @@ private:
     void DrawHintGlow();
 
     SceneReadStatus m_readStatus = SCENE_READ_NO_FILE;
-    CGameObject* m_particlesSpot = nullptr;   // the hot spot the sparks were fitted to
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The script commands that act on the scene stack: 'scene open|close|change <name> [argument]'
 // (the name "last_location" is the profile's remembered location) and 'event scene'. Their rows
-// stand in the one command table.
+// stand in the one command table; without a scene manager they change nothing.
 
 class CEventLoop;
 struct ScriptCommand;

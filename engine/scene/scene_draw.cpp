@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -86,7 +87,6 @@ void CScene::Draw() {
     if (m_dimBackground && g_pInterface)
         g_pInterface->DrawShade(
             (m_fadingIn || m_fadingOut) ? int16_t(m_fadeValue / 2.0f) : kDimAlpha, nullptr);
-    if (m_movie) m_movie->Draw();
     if (m_movieScene) {
         m_textList.Draw();
         return;
@@ -94,12 +94,9 @@ void CScene::Draw() {
     DrawObjects();
     DrawHintGlow();
     m_emitters.DrawEmitters();
-    if (g_sceneLinks.drawBar && m_showInterface && g_pSceneManager &&
-        g_pSceneManager->GetInterfaceScene() == this) {
-        if (g_sceneLinks.drawConversation) g_sceneLinks.drawConversation();
-        if (g_sceneLinks.drawTutorial) g_sceneLinks.drawTutorial();
-        g_sceneLinks.drawBar(this);
-    }
+    if (g_pInGameBar && m_showInterface && g_pSceneManager &&
+        g_pSceneManager->GetInterfaceScene() == this)
+        g_pInGameBar->Draw(this);
     if (m_controller) {
         m_controller->DrawOverlay();
         m_controller->DrawTop();

@@ -13,7 +13,6 @@ constexpr int16_t kBarLift = 62;
 
 bool CScene::Load(const char* path) {
     m_objects = std::make_unique<CObjectFactory>();
-    m_particlesSpot = nullptr;
     m_readStatus = SCENE_READ_LOADED;
     if (!path) return true;
     MemFilePtr file(MemFileOpen(path, "rb"));

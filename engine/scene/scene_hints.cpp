@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -54,11 +55,7 @@ void CScene::OnHintButton() {
     char script[kSceneScriptSize];
     if (GetHint(script, sizeof script)) {
         RunScript(script);
-        if (g_barMeterHooks.get && g_barMeterHooks.set) {
-            float hint = 0.0f, skip = 0.0f;
-            g_barMeterHooks.get(&hint, &skip);
-            g_barMeterHooks.set(0.0f, skip);
-        }
+        if (g_pInGameBar) g_pInGameBar->m_hintMeter = 0.0f;
     } else if (GetSkip()) {
         RunScript("scene open ui_yesno nohintskip");
     } else {

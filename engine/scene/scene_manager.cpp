@@ -4,14 +4,9 @@
 #include <cstring>
 #include <string>
 
-#include "engine/scene/controller_factory.h"
-#include "engine/scene/scene_commands.h"
-#include "engine/scene/script_commands.h"
-#include "engine/scene/script_conditions.h"
 #include "platform/system.h"
 #include "shell/app_loop.h"
 #include "shell/file_cache.h"
-#include "shell/shell_links.h"
 #include "shell/text_util.h"
 
 CSceneManager* g_pSceneManager = nullptr;
@@ -29,40 +24,12 @@ bool SceneFileExists(const char* name, char* path, size_t pathSize) {
 
 }  // namespace
 
-CSceneManager::CSceneManager() {
-    g_pSceneManager = this;
-    m_previousHasInterfaceScene = g_shellLinks.hasInterfaceScene;
-    m_previousSceneIsMaze = g_shellLinks.currentSceneIsMaze;
-    g_shellLinks.hasInterfaceScene = [this] {
-        return (m_previousHasInterfaceScene && m_previousHasInterfaceScene()) ||
-               GetInterfaceScene() != nullptr;
-    };
-    g_shellLinks.currentSceneIsMaze = [this] {
-        if (m_previousSceneIsMaze && m_previousSceneIsMaze()) return true;
-        return g_pCurrentScene && g_pCurrentScene->m_controller &&
-               StrStrNoCase(g_pCurrentScene->m_sceneName.c_str(), "marsh_bridge_game");
-    };
-    g_conditionLinks.currentSceneName = []() -> const char* {
-        return g_pCurrentScene ? g_pCurrentScene->m_sceneName.c_str() : nullptr;
-    };
-    g_conditionLinks.testAction = [](const char* word, const char* argument) {
-        return g_pCurrentScene && g_pCurrentScene->m_controller &&
-               g_pCurrentScene->m_controller->TestAction(word, argument);
-    };
-    SetScriptCommand("scene", StartSceneCommand);
-    SetScriptCommand("event", StartEventCommand);
-}
+CSceneManager::CSceneManager() { g_pSceneManager = this; }
 
 CSceneManager::~CSceneManager() {
     g_pCurrentScene = nullptr;
     for (std::unique_ptr<CScene>& scene : m_scenes) scene.reset();
     m_scenes.clear();
-    SetScriptCommand("scene", nullptr);
-    SetScriptCommand("event", nullptr);
-    g_shellLinks.hasInterfaceScene = m_previousHasInterfaceScene;
-    g_shellLinks.currentSceneIsMaze = m_previousSceneIsMaze;
-    g_conditionLinks.currentSceneName = nullptr;
-    g_conditionLinks.testAction = nullptr;
     if (g_pSceneManager == this) g_pSceneManager = nullptr;
 }
 
@@ -152,13 +119,9 @@ bool CSceneManager::ChangeScene(const char* name, const char* argument) {
 }
 
 void CSceneManager::CloseAll(uint8_t fade, uint8_t notify) {
+    // Closing scenes included: their fade-out starts again from the top.
     for (const std::unique_ptr<CScene>& scene : m_scenes) {
-        if (scene->IsClosed()) continue;
-        // A scene already fading out goes on from where it is.
-        if (scene->IsClosing())
-            scene->m_notify = notify;
-        else
-            scene->Close(fade, notify);
+        if (!scene->IsClosed()) scene->Close(fade, notify);
     }
     if (g_pCurrentScene && (g_pCurrentScene->IsClosing() || g_pCurrentScene->IsClosed()))
         g_pCurrentScene = nullptr;

@@ -9,7 +9,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -24,10 +23,9 @@ inline constexpr size_t kSceneNameLength = 31;
 
 class CSceneManager {
 public:
-    // Becomes g_pSceneManager and sets the shell's and the conditions' links to the scenes; a
-    // shell link set before (a test observing the shell) still answers, or-ed with the scenes.
+    // Becomes g_pSceneManager.
     CSceneManager();
-    // Deletes every scene, first to last; no current scene; the links are put back.
+    // Deletes every scene, first to last; no current scene.
     virtual ~CSceneManager();
     CSceneManager(const CSceneManager&) = delete;
     CSceneManager& operator=(const CSceneManager&) = delete;
@@ -45,7 +43,7 @@ public:
     // a null name opens the empty movie scene. False, with nothing changed, when the named
     // scene's file does not exist.
     bool ChangeScene(const char* name, const char* argument);
-    // Close of every scene that is still open; closing scenes only take the notify flag.
+    // Close of every scene not yet closed; a closing scene starts its fade-out again.
     void CloseAll(uint8_t fade, uint8_t notify);
     void Update(float seconds);
     void Draw();
@@ -68,6 +66,4 @@ private:
     void StartMovieScene(const char* argument);
 
     std::vector<std::unique_ptr<CScene>> m_scenes;  // bottom first
-    std::function<bool()> m_previousHasInterfaceScene;
-    std::function<bool()> m_previousSceneIsMaze;
 };

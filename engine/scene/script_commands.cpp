@@ -1,30 +1,21 @@
 #include "engine/scene/script_commands.h"
 
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/scene_commands.h"
 #include "shell/text_util.h"
 
-CommandLinks g_commandLinks;
-
 namespace {
-
-// Until the scene manager registers its own, "scene" and 'event scene' change nothing.
-void FinishAtOnce(CEventLoop& loop, const ScriptCommand& command) {
-    FixedText<64> word = command.word;
-    loop.EventDone(word.c_str(), nullptr);
-}
 
 struct ScriptCommandEntry {
     const char* word;
     ScriptCommandStart start;
-    ScriptCommandStart registered = nullptr;  // a component's start, in place of the row's own
 };
 
-ScriptCommandEntry g_commands[] = {
+constexpr ScriptCommandEntry kCommands[] = {
     {"action", StartActionCommand},
     {"clear", StartClearCommand},
     {"conv", StartConvCommand},
-    {"event", FinishAtOnce},  // only 'event scene' is queued; other forms expand
+    {"event", StartEventCommand},  // only 'event scene' is queued; other forms expand
     {"fade", StartFadeCommand},
     {"fadea", StartFadeAtOnceCommand},
     {"gamma", StartGammaCommand},
@@ -38,7 +29,7 @@ ScriptCommandEntry g_commands[] = {
     {"quit", StartQuitCommand},
     {"reset", StartResetCommand},
     {"resume", StartResumeCommand},
-    {"scene", FinishAtOnce},
+    {"scene", StartSceneCommand},
     {"show", StartShowCommand},
     {"skip", StartSkipCommand},
     {"sound", StartSoundCommand},
@@ -58,25 +49,12 @@ ScriptCommandEntry g_commands[] = {
     {"zooma", StartZoomAtOnceCommand},
 };
 
-ScriptCommandEntry* FindEntry(const char* word) {
-    for (ScriptCommandEntry& entry : g_commands)
-        if (IsCommandWord(word, entry.word)) return &entry;
-    return nullptr;
-}
-
 }  // namespace
 
 bool IsCommandWord(const char* text, const char* word) { return CompareNoCase(text, word) == 0; }
 
 ScriptCommandStart FindScriptCommand(const char* word) {
-    const ScriptCommandEntry* entry = FindEntry(word);
-    if (!entry) return nullptr;
-    return entry->registered ? entry->registered : entry->start;
-}
-
-bool SetScriptCommand(const char* word, ScriptCommandStart start) {
-    ScriptCommandEntry* entry = FindEntry(word);
-    if (!entry) return false;
-    entry->registered = start;
-    return true;
+    for (const ScriptCommandEntry& entry : kCommands)
+        if (IsCommandWord(word, entry.word)) return entry.start;
+    return nullptr;
 }

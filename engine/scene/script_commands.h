@@ -2,11 +2,8 @@
 // The command words of the script language and what starts each one. SpawnNextEvent looks the
 // running command's word up here (case-insensitive); a word the table does not hold does nothing
 // and finishes at once. There is one table, in script_commands.cpp: each word has one row there,
-// and the commands_*.cpp files hold the start functions by topic.
-//
-// The scene manager owns the work of "scene" and 'event scene': it registers their starts in
-// their rows with SetScriptCommand while it exists; until then those rows change nothing and
-// finish at once.
+// and the commands_*.cpp files hold the start functions by topic. A command whose component is
+// absent finishes at once.
 
 class CEventLoop;
 class CGameObject;
@@ -18,17 +15,12 @@ using ScriptCommandStart = void (*)(CEventLoop& loop, const ScriptCommand& comma
 
 // Null for a word without a row.
 ScriptCommandStart FindScriptCommand(const char* word);
-// Puts a component's start into the row of that word; null gives the row its own start back.
-// False for a word the table has no row for.
-bool SetScriptCommand(const char* word, ScriptCommandStart start);
 
 // Helpers the start functions share.
 bool IsCommandWord(const char* text, const char* word);  // case-insensitive equality
 // The index-th object of the current scene found by the name, or none: none without a current
 // scene and for an empty name (which would otherwise match every object).
 CGameObject* FindCommandObject(const char* name, int index);
-// True when the current scene has a movie player, whose end it reports as ("waitfor", "movie").
-bool CurrentSceneHasMovie();
 
 // The engine's own commands (commands_engine.cpp).
 void StartWaitCommand(CEventLoop& loop, const ScriptCommand& command);

@@ -6,12 +6,13 @@
 
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/leading_number.h"
+#include "engine/scene/puzzle.h"
+#include "engine/scene/scene_manager.h"
 #include "shell/fixed_text.h"
 #include "shell/random.h"
 #include "shell/text_util.h"
-
-ConditionLinks g_conditionLinks;
 
 namespace {
 
@@ -27,13 +28,14 @@ int ItemStateOf(const char* item) {
 }
 
 bool HasItem(const char* item) {
-    if (g_conditionLinks.hasItem) return g_conditionLinks.hasItem(item);
+    if (g_pInGameBar) return g_pInGameBar->HasItem(item);
+    // Without the bar the chapter's inventory rows answer.
     int state = ItemStateOf(item);
     return state == ITEM_CARRIED || state == ITEM_USED;
 }
 
 bool HasUsedItem(const char* item) {
-    if (g_conditionLinks.hasUsedItem) return g_conditionLinks.hasUsedItem(item);
+    if (g_pInGameBar) return g_pInGameBar->HasUsedItem(item);
     return ItemStateOf(item) == ITEM_USED;
 }
 
@@ -62,9 +64,8 @@ bool PlainResult(const char* word, const char* name, const char* value) {
     if (CompareNoCase(word, "has") == 0) return HasItem(name);
     if (CompareNoCase(word, "used") == 0) return HasUsedItem(name);
     if (CompareNoCase(word, "using") == 0) {
-        const char* held =
-            g_conditionLinks.heldItemName ? g_conditionLinks.heldItemName() : nullptr;
-        return held && CompareNoCase(held, name) == 0;
+        const InventoryItem* held = g_pInGameBar ? g_pInGameBar->HeldItem() : nullptr;
+        return held && CompareNoCase(held->name.c_str(), name) == 0;
     }
     if (CompareNoCase(word, "node") == 0)
         return (g_pGameState ? g_pGameState->GetNode() : 0) == LeadingInt(name);
@@ -74,12 +75,11 @@ bool PlainResult(const char* word, const char* name, const char* value) {
         return n > 0 && GameRandomBelow(n) == 0;
     }
     if (CompareNoCase(word, "scene") == 0) {
-        const char* scene =
-            g_conditionLinks.currentSceneName ? g_conditionLinks.currentSceneName() : nullptr;
-        return scene && StrStrNoCase(scene, name);
+        return g_pCurrentScene && StrStrNoCase(g_pCurrentScene->m_sceneName.c_str(), name);
     }
     if (CompareNoCase(word, "action") == 0)
-        return g_conditionLinks.testAction && g_conditionLinks.testAction(name, value);
+        return g_pCurrentScene && g_pCurrentScene->m_controller &&
+               g_pCurrentScene->m_controller->TestAction(name, value);
     if (CompareNoCase(word, "event") == 0) return EventHolds(name);
     // "0", the other editions' and the build switches' words, and every unknown word.
     return false;

@@ -8,7 +8,6 @@
 
 #include "engine/objects/obj_anim.h"
 #include "engine/objects/object_factory.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -187,42 +186,6 @@ TEST(AnimSequenceTest, PlayCommandsStartAnimationsOfTheCurrentScene) {
     EXPECT_EQ(fan->m_waiter, nullptr);
     EXPECT_EQ(fan->m_state, ANIM_FORWARD);
     g_pCurrentScene = previous;
-}
-
-TEST(AnimSequenceTest, AnimationsFillTheStartLinkWhileAnyExistAndLeaveOthersAlone) {
-    g_commandLinks.startAnimation = nullptr;
-    {
-        CObjAnim first;
-        EXPECT_TRUE(g_commandLinks.startAnimation);
-        {
-            CObjAnim second;
-        }
-        EXPECT_TRUE(g_commandLinks.startAnimation);
-        // Objects of another class are not started.
-        CGameObject other;
-        other.m_classId = CLASS_ANIM;
-        EXPECT_FALSE(g_commandLinks.startAnimation(&other, nullptr));
-    }
-    EXPECT_FALSE(g_commandLinks.startAnimation);
-
-    // A link emptied while animations exist is filled again by the next one made.
-    {
-        CObjAnim first;
-        g_commandLinks.startAnimation = nullptr;
-        CObjAnim second;
-        EXPECT_TRUE(g_commandLinks.startAnimation);
-    }
-    EXPECT_FALSE(g_commandLinks.startAnimation);
-
-    int calls = 0;
-    g_commandLinks.startAnimation = [&calls](CGameObject*, CEventLoop*) { return ++calls > 0; };
-    {
-        CObjAnim anim;
-    }
-    ASSERT_TRUE(g_commandLinks.startAnimation);
-    EXPECT_TRUE(g_commandLinks.startAnimation(nullptr, nullptr));
-    EXPECT_EQ(calls, 1);
-    g_commandLinks.startAnimation = nullptr;
 }
 
 }  // namespace

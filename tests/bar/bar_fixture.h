@@ -13,7 +13,6 @@
 #include "engine/game/game_state.h"
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/puzzle.h"
 #include "engine/scene/scene.h"
@@ -63,7 +62,6 @@ protected:
     }
 
     void TearDown() override {
-        g_commandLinks.showTutorial = nullptr;
         g_pEventLoop->Clear();
         ownBar_.reset();
     }

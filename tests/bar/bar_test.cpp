@@ -199,23 +199,28 @@ TEST_F(BarTest, ReloadedChapterLeavesNoHeldOrFlyingItem) {
 }
 
 TEST_F(BarTest, HintMeterFillsInFortyFiveSecondsAndSavesOnce) {
-    std::vector<std::string> tutorials;
-    g_commandLinks.showTutorial = [&](const char* key) {
-        tutorials.push_back(key);
-        return false;
+    // Queued tutorial prompts, counted as they are queued (each is gone the frame after).
+    int tutorials = 0;
+    auto frame = [&] {
+        Frame();
+        for (const std::string& command : game_.QueuedCommands())
+            if (command.rfind("tutorial", 0) == 0) {
+                EXPECT_EQ(command, "tutorial hint");
+                ++tutorials;
+            }
     };
     SetKind(PUZZLE_KIND_HOG);
-    for (int i = 0; i < 179; ++i) Frame();
+    for (int i = 0; i < 179; ++i) frame();
     EXPECT_LT(bar_->m_hintMeter, kHintMeterFull);
     EXPECT_FALSE(bar_->IsButtonReady(BAR_HINT));
-    Frame();
+    frame();
     EXPECT_EQ(bar_->m_hintMeter, kHintMeterFull);
     EXPECT_EQ(SavedProfile().hintSeconds, 45);
+    EXPECT_EQ(tutorials, 1);
     FramesUntilIdle();
-    EXPECT_EQ(tutorials, std::vector<std::string>{"hint"});
     bar_->m_hintMeter = 0.0f;
-    for (int i = 0; i < 181; ++i) Frame();
-    EXPECT_EQ(tutorials.size(), 1u) << "the tutorial comes once per profile";
+    for (int i = 0; i < 181; ++i) frame();
+    EXPECT_EQ(tutorials, 1) << "the tutorial comes once per profile";
 }
 
 TEST_F(BarTest, SkipMeterChargesOnlyWhileASkipApplies) {

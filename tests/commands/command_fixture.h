@@ -17,8 +17,8 @@
 
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
-#include "engine/scene/command_links.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -59,8 +59,6 @@ protected:
     }
 
     void TearDown() override {
-        g_commandLinks = {};
-        g_barMeterHooks = {};
         g_pEventLoop->Clear();
     }
 
@@ -85,8 +83,6 @@ protected:
     // Chapter 1 as the player left it: tag t at 3, the map carried, a fresh queue, no sound,
     // and the profile saved so that State() starts from it.
     void ResetChapter() {
-        g_commandLinks = {};
-        g_barMeterHooks = {};
         runObject_ = nullptr;
         g_pEventLoop->Clear();
         g_pEventLoop->SetThisObject(nullptr);
@@ -163,11 +159,9 @@ protected:
                          (sound->IsPaused() ? " paused" : "");
         }
         state["window"] = g_hWnd ? "open" : "closed";
-        if (g_barMeterHooks.get) {
-            float hint = 0.0f, skip = 0.0f;
-            g_barMeterHooks.get(&hint, &skip);
-            state["meters"] = "hint " + std::to_string(static_cast<int>(hint)) + " skip " +
-                              std::to_string(static_cast<int>(skip));
+        if (g_pInGameBar) {
+            state["meters"] = "hint " + std::to_string(static_cast<int>(g_pInGameBar->m_hintMeter)) +
+                              " skip " + std::to_string(static_cast<int>(g_pInGameBar->m_skipMeter));
         }
         if (g_pInterface) {
             state["screen"] = "mode " + std::to_string(g_pInterface->m_fadeMode) + " alpha " +
@@ -255,7 +249,6 @@ protected:
         }
     }
 
-    // Links of later components that record each call and answer as the test says.
     std::vector<std::string> calls_;
     // The object of the scripts Run runs.
     CGameObject* runObject_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/game/in_game_bar.h"
 #include "engine/objects/game_object.h"
 #include "engine/scene/script_commands.h"
 #include "tests/commands/command_fixture.h"
@@ -11,43 +12,12 @@ namespace {
 
 class CommandSignals : public CommandTest {
 protected:
-    // Later components that record every call and answer `answer`: a conversation or prompt
-    // is shown, an animation or a take runs, a clip plays.
-    void InstallLinks(bool answer) {
-        auto record = [this](std::string call) { calls_.push_back(std::move(call)); };
-        g_commandLinks.startConversation = [answer, record](const char* id, int line) {
-            record("conv " + std::string(id) + " " + std::to_string(line));
-            return answer;
-        };
-        g_commandLinks.showTutorial = [answer, record](const char* key) {
-            record("tutorial " + std::string(key));
-            return answer;
-        };
-        g_commandLinks.takeItem = [answer, record](const char* item, CEventLoop* waiter, bool show,
-                                                   int16_t x, int16_t y) {
-            record("take " + std::string(item) + (waiter == g_pEventLoop ? " engine" : " none") +
-                   (show ? " show " : " noshow ") + std::to_string(x) + "," + std::to_string(y));
-            return answer;
-        };
-        g_commandLinks.useItem = [record](const char* item) { record("use " + std::string(item)); };
-        g_commandLinks.dropHeldItem = [record] { record("drop"); };
-        g_commandLinks.showTab = [record](int tab) { record("tab " + std::to_string(tab)); };
-        g_commandLinks.startAnimation = [this, answer, record](CGameObject* object,
-                                                               CEventLoop* waiter) {
-            record(std::string("animate ") + (object == &anim_ ? "anim" : "other") +
-                   (waiter == g_pEventLoop ? " engine" : " none"));
-            return answer;
-        };
-        g_commandLinks.videoClipRunning = [answer] { return answer; };
-    }
-
     void SetUp() override {
         CommandTest::SetUp();
-        anim_.m_classId = CLASS_ANIM;
-        anim_.m_position = {100.0f, 200.0f, 0.0f};
-        anim_.m_imageWidth = 40;
-        anim_.m_imageHeight = 60;
         sprite_.m_classId = CLASS_SPRITE;
+        sprite_.m_position = {100.0f, 200.0f, 0.0f};
+        sprite_.m_imageWidth = 40;
+        sprite_.m_imageHeight = 60;
     }
     void TearDown() override {
         g_pEventLoop->Clear();
@@ -59,54 +29,55 @@ protected:
         g_pEventLoop->RunScript(script, object);
     }
 
-    CGameObject anim_;
     CGameObject sprite_;
 };
 
-TEST_F(CommandSignals, ComponentsGetTheCommandsArguments) {
-    struct LinkRow {
+TEST_F(CommandSignals, BarCommandsActOnTheBar) {
+    struct Row {
         const char* script;
         CGameObject* object;
-        bool answer;
-        Lines calls;
-        int frames;
+        int frames;  // -1: still waiting after four frames
+        const char* key;  // the key's state after the first frames
+        int16_t tab;
+        int16_t takeX, takeY;  // where a take animation starts
     } rows[] = {
-        {"conv 1a01", nullptr, true, {"conv 1a01 -1"}, -1},
-        {"conv 1a01 3", nullptr, false, {"conv 1a01 3"}, 1},
-        {"tutorial inv", nullptr, true, {"tutorial inv"}, -1},
-        {"tutorial nokey", nullptr, false, {"tutorial nokey"}, 1},
-        {"take key", &anim_, true, {"take key engine show 120,230"}, -1},
-        {"take key", nullptr, true, {"take key engine show 512,384"}, -1},
-        {"take key NOSHOW", nullptr, false, {"take key engine noshow 512,384"}, 1},
-        {"take nothing", nullptr, false, {"take nothing engine show 512,384"}, 1},
-        {"use key", nullptr, true, {"use key"}, 1},
-        {"use", nullptr, true, {"use "}, 1},
-        {"clear", nullptr, true, {"drop"}, 1},
-        {"tab 1", nullptr, true, {"tab 1"}, 1},
-        {"play", &anim_, true, {"animate anim engine"}, -1},
-        {"play", &anim_, false, {"animate anim engine"}, 1},  // a sequence that never ends
-        {"playa", &anim_, true, {"animate anim engine"}, 1},  // still reports "play" later
-        {"play", &sprite_, true, {}, 1},
-        {"play", nullptr, true, {}, 1},
-        {"waitfor bink", nullptr, true, {}, -1},
-        {"waitfor bink", nullptr, false, {}, 1},
+        {"take key", &sprite_, -1, "1", BAR_TAB_ITEMS, 120 - 128, 230 - 128},
+        {"take key", nullptr, -1, "1", BAR_TAB_ITEMS, 512 - 128, 384 - 128},
+        {"take key NOSHOW", nullptr, 1, "1", BAR_TAB_ITEMS, 0, 0},
+        {"take nothing", nullptr, 1, "0", BAR_TAB_BOOKS, 0, 0},
+        {"use key", nullptr, 1, "0", BAR_TAB_BOOKS, 0, 0},  // marked used once it has shown
+        {"tab 0", nullptr, 1, "0", BAR_TAB_ITEMS, 0, 0},
     };
-    for (const LinkRow& row : rows) {
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.script);
         ResetChapter();
-        calls_.clear();
-        InstallLinks(row.answer);
+        EnterHall();  // a take animates only over a scene that shows the bar
+        g_pInGameBar->m_tab = BAR_TAB_BOOKS;
         RunWith(row.script, row.object);
-        EXPECT_EQ(FramesUntilIdle(8), row.frames == -1 ? -1 : row.frames) << row.script;
-        EXPECT_EQ(calls_, row.calls) << row.script;
+        EXPECT_EQ(FramesUntilIdle(4), row.frames);
+        EXPECT_EQ(State()["item key"], row.key);
+        EXPECT_EQ(g_pInGameBar->m_tab, row.tab);
+        if (row.frames == -1) {
+            EXPECT_EQ(g_pInGameBar->m_takeStartX, row.takeX);
+            EXPECT_EQ(g_pInGameBar->m_takeStartY, row.takeY);
+            EXPECT_GT(FramesUntilIdle(40), 0) << "the take ends with its animation";
+        }
     }
 
-    // Tutorials switched off by the player: the prompt is never asked for.
     ResetChapter();
-    calls_.clear();
-    InstallLinks(true);
-    g_pGameState->profiles[0].tutorialOff = 1;
-    EXPECT_EQ(Run("tutorial inv"), 1);
-    EXPECT_TRUE(calls_.empty());
+    EnterHall();
+    g_pInGameBar->m_heldItem = FindInventoryItem("map");
+    EXPECT_EQ(Run("clear"), 1);
+    EXPECT_EQ(g_pInGameBar->HeldItem(), nullptr);
+}
+
+TEST_F(CommandSignals, CommandsOfComponentsNotInTheGameFinishAtOnce) {
+    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv", "waitfor bink",
+                               "waitfor movie", "pause clip", "resume clip", "play"}) {
+        ResetChapter();
+        RunWith(script, &sprite_);
+        EXPECT_EQ(FramesUntilIdle(8), 1) << script;
+    }
 }
 
 TEST_F(CommandSignals, WaitingCommandsEndOnTheirOwnSignalOnly) {
@@ -117,19 +88,15 @@ TEST_F(CommandSignals, WaitingCommandsEndOnTheirOwnSignalOnly) {
         const char* otherWord;  // a signal that must not end it
         const char* otherArg;
     } rows[] = {
-        {"conv 1a01", "conv", nullptr, "tutorial", nullptr},
-        {"tutorial inv", "TUTORIAL", nullptr, "conv", nullptr},
         {"take key", "take", nullptr, "tag", nullptr},
-        {"play", "play", nullptr, "playa", nullptr},
-        {"waitfor bink", "waitfor", "bink", "waitfor", "movie"},
         {"sound door", "sound", nullptr, "sounda", nullptr},
         {"wait 0 click", "wait", nullptr, "waitfor", nullptr},
     };
     for (const SignalRow& row : rows) {
         ResetChapter();
-        InstallLinks(true);
-        RunWith(row.script, &anim_);
-        EXPECT_EQ(FramesUntilIdle(4), -1) << row.script;
+        EnterHall();
+        RunWith(row.script, &sprite_);
+        EXPECT_EQ(FramesUntilIdle(1), -1) << row.script;
         g_pEventLoop->EventDone(row.otherWord, row.otherArg);
         EXPECT_TRUE(g_pEventLoop->IsBusy()) << row.script;
         g_pEventLoop->EventDone(row.word, row.arg);

@@ -18,12 +18,13 @@ TEST_F(CommandTable, ChapterStateCommandsChangeTheTablesAndTheSave) {
         {"tag t -1", {"saved tag t: 3 -> 2", "tag t: 3 -> 2"}, 1},
         {"tag unlisted 4", {}, 1},
         {"tag s 300", {"saved tag s: 0 -> 44", "tag s: 0 -> 300"}, 1},
-        // The in-game bar does not exist: takes and uses are stored at once, without waiting.
+        // Outside a scene that shows the bar a take is stored at once, without an animation.
         {"take key", {"item key: 0 -> 1", "saved item key: 0 -> 1"}, 1},
         {"take key noshow", {"item key: 0 -> 1", "saved item key: 0 -> 1"}, 1},
         {"take book_diary", {"item book_diary: 0 -> 1", "saved item book_diary: 0 -> 1"}, 1},
         {"take nothing", {}, 1},
-        {"use map", {"item map: 1 -> 2", "saved item map: 1 -> 2"}, 1},
+        // The bar marks an item used when its use has shown, over a scene that shows the bar.
+        {"use map", {}, 1},
         {"use this", {}, 1},
         {"use", {}, 1},
         {"clear", {}, 1},
@@ -42,6 +43,13 @@ TEST_F(CommandTable, ChapterStateCommandsChangeTheTablesAndTheSave) {
          }},
         {"reset", {"saved item map: 1 -> 0", "saved node: 1 -> 0", "saved tag t: 3 -> 0"}, 1},
     });
+
+    ResetChapter();
+    EnterHall();
+    EXPECT_EQ(Run("use map"), 1);
+    for (int i = 0; i < 5; ++i) Frame();  // the use shows for a second
+    EXPECT_EQ(State()["item map"], "2");
+    EXPECT_EQ(State()["saved item map"], "1") << "kept until the next save";
 }
 
 TEST_F(CommandTable, SoundCommandsStartAndStopSounds) {

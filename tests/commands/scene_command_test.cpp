@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/objects/obj_anim.h"
 #include "engine/scene/puzzle.h"
 #include "tests/commands/command_fixture.h"
 
@@ -52,19 +53,9 @@ protected:
 
     CGameObject* Find(const char* name) { return g_pCurrentScene->FindObject(name, 0, 0); }
 
-    // The in-game bar's meters, as the bar would offer them; State() shows them.
-    static inline float s_hint = 0.0f, s_skip = 0.0f;
-    void InstallMeters() {
-        s_hint = 30.0f;
-        s_skip = 90.0f;
-        g_barMeterHooks.get = [](float* hint, float* skip) {
-            *hint = s_hint;
-            *skip = s_skip;
-        };
-        g_barMeterHooks.set = [](float hint, float skip) {
-            s_hint = hint;
-            s_skip = skip;
-        };
+    void ChargeMeters() {
+        g_pInGameBar->m_hintMeter = 30.0f;
+        g_pInGameBar->m_skipMeter = 90.0f;
     }
 };
 
@@ -155,7 +146,7 @@ TEST_F(SceneCommands, CommandsOfTheCurrentSceneAndItsController) {
         {"skip",
          {"meters: hint 30 skip 90 -> hint 30 skip 0", "saved tag s: 4 -> 9", "tag s: 4 -> 9"},
          2,
-         [this] { InstallMeters(); }},
+         [this] { ChargeMeters(); }},
         {"skip",
          {"saved tag s: 4 -> 1", "saved tag t: 3 -> 9", "tag s: 4 -> 1"},
          2,
@@ -245,80 +236,41 @@ TEST_F(SceneCommands, OverlongArgumentsFindNothingAndChangeNothing) {
     }
 }
 
-TEST_F(SceneCommands, VideoAndAnimationObjectsAreFoundByName) {
+TEST_F(SceneCommands, AnimationsAreFoundByNameAndOnlyAnimationsPlay) {
     EnterHall();
-    // The factory does not build these classes yet: the objects join the hall by hand.
-    auto add = [](const char* name, uint32_t classId) {
-        auto object = std::make_unique<CGameObject>();
-        object->m_name = name;
-        object->m_classId = classId;
-        CGameObject* raw = object.get();
-        g_pCurrentScene->m_objects->m_objects.push_back(std::move(object));
-        return raw;
-    };
-    CGameObject* clip = add("scenes\\hall\\candle_clip", CLASS_BINK);
-    CGameObject* bird = add("scenes\\hall\\bird", CLASS_ANIM);
-    auto name = [&](CGameObject* object) {
-        return std::string(object == clip ? "clip" : object == bird ? "bird" : "other");
-    };
-    g_commandLinks.pauseVideo = [&](CGameObject* o) { calls_.push_back("pause " + name(o)); };
-    g_commandLinks.resumeVideo = [&](CGameObject* o) { calls_.push_back("resume " + name(o)); };
-    g_commandLinks.startAnimation = [&](CGameObject* o, CEventLoop* waiter) {
-        calls_.push_back("animate " + name(o) + (waiter == g_pEventLoop ? " engine" : " none"));
-        return true;
-    };
-    struct VideoRow {
+    auto bird = std::make_unique<CObjAnim>();
+    bird->m_name = "scenes\\hall\\bird";
+    bird->m_frameCount = 3;  // a sequence that ends, so "play" waits for it
+    CObjAnim* raw = bird.get();
+    g_pCurrentScene->m_objects->m_objects.push_back(std::move(bird));
+    struct Row {
         const char* script;
-        Lines calls;
         int frames;
     } rows[] = {
-        {"pause candle", {"pause clip"}, 1},
-        {"resume CANDLE", {"resume clip"}, 1},
-        {"pause door", {}, 1},  // not a video sprite
-        {"pause bird", {}, 1},
-        {"play bird", {"animate bird engine"}, -1},
-        {"playa bird", {"animate bird engine"}, 1},
-        {"play candle", {}, 1},  // not an animation
-        {"play door", {}, 1},
+        {"play bird", -1},
+        {"playa bird", 1},
+        {"play door", 1},  // not an animation
+        {"play nothing", 1},
     };
-    for (const VideoRow& row : rows) {
+    for (const Row& row : rows) {
         g_pEventLoop->Clear();
-        calls_.clear();
-        EXPECT_EQ(Run(row.script, 8), row.frames) << row.script;
-        EXPECT_EQ(calls_, row.calls) << row.script;
+        raw->m_waiter = nullptr;
+        EXPECT_EQ(Run(row.script, 1), row.frames) << row.script;
     }
+    // The animation holds the engine, to tell it of the sequence's end.
+    g_pEventLoop->Clear();
+    g_pEventLoop->RunScript("play bird", nullptr);
+    Frame();
+    EXPECT_EQ(raw->m_waiter, g_pEventLoop);
+    g_pEventLoop->Clear();
 }
 
-// A movie that reports its end after a number of updates.
-class CountdownMovie : public SceneMovie {
-public:
-    CountdownMovie(Lines* calls, int updates) : m_calls(calls), m_updates(updates) {}
-    void Play(const char* file, bool loop) override {
-        m_calls->push_back(std::string("play ") + file + (loop ? " looping" : ""));
-    }
-    bool Update(float) override { return --m_updates <= 0; }
-    void Draw() override {}
-    void OnDeviceLost() override {}
-    void OnDeviceReset() override {}
-
-private:
-    Lines* m_calls;
-    int m_updates;
-};
-
-TEST_F(SceneCommands, AMovieReplacesTheScenesAndItsEndEndsTheWait) {
+TEST_F(SceneCommands, AMovieReplacesTheScenesAndNothingIsWaitedFor) {
     EnterHall();
-    g_sceneLinks.createMovie = [this] { return std::make_unique<CountdownMovie>(&calls_, 3); };
     g_pEventLoop->RunScript("movie intro, waitfor movie, tag t 5", nullptr);
-    EXPECT_EQ(Trace(4), (Lines{"waitfor", "waitfor", "waitfor", "-"}));
-    EXPECT_EQ(calls_, (Lines{"play intro"}));
+    EXPECT_EQ(Trace(2), (Lines{"-", "-"}));
     EXPECT_EQ(SceneName(g_pCurrentScene), "emptymoviescene");
-    EXPECT_EQ(Trace(1), (Lines{"-"}));
     EXPECT_EQ(GetNodeTag("t"), 5);
-
-    // A finished movie keeps reporting its end: a later wait ends with the scene's next report.
-    EXPECT_EQ(Run("waitfor movie"), 2);
-    g_sceneLinks.createMovie = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <optional>
 #include <vector>
 
+#include "engine/game/in_game_bar.h"
+#include "engine/game/interface.h"
 #include "platform/sdl_window.h"
 #include "tests/support/device_fixture.h"
 
@@ -175,7 +177,7 @@ TEST_F(DeviceTest, ToggleGoesToFullScreenAndBackToACentredWindow) {
     SetGammaCapForTests(true);
     ASSERT_TRUE(Start(false, 3));
     const D3DFORMAT format = g_d3dpp.BackBufferFormat;
-    InstallRecordingHooks();
+    OpenRecordingScene();
     SDL_Window* sdl = SdlWindowOf(g_hWnd);
 
     ASSERT_TRUE(ToggleFullScreen());
@@ -214,7 +216,7 @@ TEST_F(DeviceTest, ToggleGoesToFullScreenAndBackToACentredWindow) {
 
 TEST_F(DeviceTest, FailedToggleKeepsThePreviousModeAndTheGameRunning) {
     ASSERT_TRUE(Start(false));
-    InstallRecordingHooks();
+    OpenRecordingScene();
     FailResetsForTests(1);
 
     EXPECT_FALSE(ToggleFullScreen());
@@ -233,7 +235,7 @@ TEST_F(DeviceTest, FailedToggleKeepsThePreviousModeAndTheGameRunning) {
 
 TEST_F(DeviceTest, ToggleWhoseResetBackFailsLeavesTheRecoveryToTheFrame) {
     ASSERT_TRUE(Start(true));
-    InstallRecordingHooks();
+    OpenRecordingScene();
     FailResetsForTests(2);
 
     EXPECT_FALSE(ToggleFullScreen());
@@ -252,7 +254,7 @@ TEST_F(DeviceTest, ToggleWhoseResetBackFailsLeavesTheRecoveryToTheFrame) {
 
 TEST_F(DeviceTest, ToggleWaitsWhileTheDeviceCannotBeReset) {
     ASSERT_TRUE(Start(false));
-    InstallRecordingHooks();
+    OpenRecordingScene();
     LoseDeviceForTests(/*hold=*/true);
     ASSERT_EQ(g_pd3dDevice->Present(), D3DERR_DEVICELOST);
     g_deviceLost = true;
@@ -276,7 +278,7 @@ TEST_F(DeviceTest, LostDeviceIsRecoveredByTheFrameAfterFailedResets) {
         SCOPED_TRACE(failures);
         ResetDeviceTestHooks();
         ASSERT_TRUE(Start(true));
-        InstallRecordingHooks();
+        OpenRecordingScene();
         HookLog().clear();
         LoseDeviceForTests();
         EXPECT_EQ(g_pd3dDevice->Present(), D3DERR_DEVICELOST);
@@ -308,7 +310,7 @@ TEST_F(DeviceTest, LostDeviceIsRecoveredByTheFrameAfterFailedResets) {
 
 TEST_F(DeviceTest, RecoveryWaitsWhileTheLossIsHeld) {
     ASSERT_TRUE(Start(false));
-    InstallRecordingHooks();
+    OpenRecordingScene();
     LoseDeviceForTests(/*hold=*/true);
     ASSERT_EQ(g_pd3dDevice->Present(), D3DERR_DEVICELOST);
     g_deviceLost = true;
@@ -328,15 +330,14 @@ TEST_F(DeviceTest, RecoveryWaitsWhileTheLossIsHeld) {
     EXPECT_EQ(h, 768);
 }
 
-TEST_F(DeviceTest, EmptyHookSlotsAreSkipped) {
+TEST_F(DeviceTest, MissingDeviceUsersAreSkipped) {
     ASSERT_TRUE(Start(false));
-    InstallRecordingHooks();
-    SetDeviceUserHooks(DeviceUser::Interface, {});
-    SetDeviceUserHooks(DeviceUser::Dialogue, {});
+    OpenRecordingScene();
+    ASSERT_EQ(g_pInGameBar, nullptr);
+    ASSERT_EQ(g_pInterface, nullptr);
     AppDeviceLost();
     AppDeviceReset();
-    EXPECT_EQ(HookLog(), (std::vector<std::string>{"bar-", "scenes-", "tutorial-", "bar+",
-                                                   "scenes+", "tutorial+"}));
+    EXPECT_EQ(HookLog(), Then(kLostInOrder, kResetInOrder));
 }
 
 TEST_F(DeviceTest, CursorIsClippedInFullScreenAndFreeInAWindow) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game/in_game_bar.h"
 #include "platform/system.h"
 #include "shell/win_main.h"
 #include "tools/content/archive_builder.h"
@@ -17,21 +18,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
-
-float g_barHint = 0.0f;
-float g_barSkip = 0.0f;
-int g_barSets = 0;
-
-void GetBar(float* hint, float* skip) {
-    *hint = g_barHint;
-    *skip = g_barSkip;
-}
-
-void SetBar(float hint, float skip) {
-    g_barHint = hint;
-    g_barSkip = skip;
-    ++g_barSets;
-}
 
 // A save folder of the test's own, under a temporary XDG_DATA_HOME, and a bar whose meters the
 // test can see.
@@ -44,15 +30,15 @@ protected:
         setenv("XDG_DATA_HOME", (root_ + "/data").c_str(), 1);
         setenv("HOME", (root_ + "/home").c_str(), 1);
         CopyText(g_windowTitle, sizeof g_windowTitle, "Moorfen Test");
-        g_barHint = g_barSkip = 0.0f;
-        g_barSets = 0;
-        g_barMeterHooks = {GetBar, SetBar};
+        // Without a device or archives the bar has no pictures, but it keeps the meters.
+        bar_ = std::make_unique<CInGameBar>();
         state_ = std::make_unique<CGameState>();
     }
 
     void TearDown() override {
         state_.reset();
-        g_barMeterHooks = {};
+        bar_.reset();
+        platform::FailFileWritesAfterForTests(std::nullopt);
         g_windowTitle[0] = '\0';
         fs::remove_all(root_);
     }
@@ -102,6 +88,7 @@ protected:
 
     std::string root_;
     std::unique_ptr<CGameState> state_;
+    std::unique_ptr<CInGameBar> bar_;
 };
 
 TEST_F(GameStateTest, ConstructionGivesDefaultsAndRegistersItself) {
@@ -210,12 +197,12 @@ TEST_F(GameStateTest, ProfileRoundTripKeepsEveryFieldAtItsOffset) {
     state_->GetHogFound(0, found);
     EXPECT_EQ(list[15], 64);
     EXPECT_EQ(found[0], 255);
-    EXPECT_FLOAT_EQ(g_barHint, 33.0f);
-    EXPECT_FLOAT_EQ(g_barSkip, 101.0f);
+    EXPECT_FLOAT_EQ(bar_->m_hintMeter, 33.0f);
+    EXPECT_FLOAT_EQ(bar_->m_skipMeter, 101.0f);
 
     // Written back with the bar's meters truncated to whole seconds: the same bytes otherwise.
-    g_barHint = 12.99f;
-    g_barSkip = 119.5f;
+    bar_->m_hintMeter = 12.99f;
+    bar_->m_skipMeter = 119.5f;
     ASSERT_TRUE(state_->WriteSlot());
     Bytes expected = sample;
     expected[114] = 12;
@@ -234,11 +221,11 @@ TEST_F(GameStateTest, MetersOutsideTheirRangeAreClampedBothWays) {
     file[115] = 250;
     WriteFile(Folder() + "/slot0.mor", file);
     ASSERT_EQ(state_->ReadSlot(), CGameState::SLOT_LOADED);
-    EXPECT_FLOAT_EQ(g_barHint, 45.0f);
-    EXPECT_FLOAT_EQ(g_barSkip, 120.0f);
+    EXPECT_FLOAT_EQ(bar_->m_hintMeter, 45.0f);
+    EXPECT_FLOAT_EQ(bar_->m_skipMeter, 120.0f);
 
-    g_barHint = -3.0f;
-    g_barSkip = 1e9f;
+    bar_->m_hintMeter = -3.0f;
+    bar_->m_skipMeter = 1e9f;
     ASSERT_TRUE(state_->WriteSlot());
     Bytes saved = ReadFile(Folder() + "/slot0.mor");
     ASSERT_EQ(saved.size(), kProfileFileSize);
@@ -282,27 +269,27 @@ TEST_F(GameStateTest, DamagedSlotsReportStatusTwoAndClearTheRecord) {
         state_->options.profile = 1;
         state_->profiles[1].name = "Previous";
         state_->profiles[0].name = "Neighbour";
-        g_barHint = g_barSkip = 30.0f;
+        bar_->m_hintMeter = bar_->m_skipMeter = 30.0f;
         EXPECT_EQ(state_->ReadSlot(), c.status);
         EXPECT_STREQ(state_->profiles[1].name.c_str(), c.name);
         EXPECT_STREQ(state_->profiles[1].lastScene.c_str(), c.lastScene);
         EXPECT_STREQ(state_->profiles[0].name.c_str(), "Neighbour");
         if (c.status == CGameState::SLOT_DAMAGED) {
             EXPECT_EQ(Encoded(state_->profiles[1]), Bytes(kProfileFileSize, 0));
-            EXPECT_FLOAT_EQ(g_barHint, 0.0f);  // not the previous player's meters
-            EXPECT_FLOAT_EQ(g_barSkip, 0.0f);
+            EXPECT_FLOAT_EQ(bar_->m_hintMeter, 30.0f);  // a damaged slot leaves the meters
+            EXPECT_FLOAT_EQ(bar_->m_skipMeter, 30.0f);
         }
     }
 }
 
-TEST_F(GameStateTest, MissingSlotLeavesTheRecordAndShowsItsMeters) {
+TEST_F(GameStateTest, MissingSlotLeavesTheRecordAndTheMeters) {
     state_->options.profile = 4;
     state_->profiles[4].name = "Kept";
     state_->profiles[4].hintSeconds = 9;
-    g_barHint = 40.0f;
+    bar_->m_hintMeter = 40.0f;
     EXPECT_EQ(state_->ReadSlot(), CGameState::SLOT_NO_FILE);
     EXPECT_STREQ(state_->profiles[4].name.c_str(), "Kept");
-    EXPECT_FLOAT_EQ(g_barHint, 9.0f);
+    EXPECT_FLOAT_EQ(bar_->m_hintMeter, 40.0f);
 }
 
 TEST_F(GameStateTest, ProfileWithoutNameIsNeverWritten) {
@@ -325,13 +312,13 @@ TEST_F(GameStateTest, InterruptedWritesLeaveThePreviousFilesWhole) {
     state_->profiles[0].name = "New";
     state_->SetNode(5);
     state_->options.gamma = 1;
-    for (long limit : {0L, 1L, 15L, 100L, 243L}) {
+    for (size_t limit : {0, 1, 15, 100, 243}) {
         SCOPED_TRACE(limit);
-        state_->SetWriteLimitForTests(limit);
+        platform::FailFileWritesAfterForTests(limit);
         EXPECT_FALSE(state_->WriteSlot());
         EXPECT_EQ(ReadFile(Folder() + "/slot0.mor"), oldSlot);
         EXPECT_FALSE(fs::exists(Folder() + "/slot0.mor.tmp"));
-        if (limit < static_cast<long>(kOptionsFileSize)) {
+        if (limit < kOptionsFileSize) {
             EXPECT_FALSE(state_->WriteOptions());
             EXPECT_EQ(ReadFile(Folder() + "/options.mor"), oldOptions);
             EXPECT_FALSE(fs::exists(Folder() + "/options.mor.tmp"));
@@ -347,7 +334,7 @@ TEST_F(GameStateTest, InterruptedWritesLeaveThePreviousFilesWhole) {
 
     // A temporary file left by a crash does not stand in the way of the next save.
     WriteFile(Folder() + "/slot0.mor.tmp", {1, 2, 3});
-    state_->SetWriteLimitForTests(-1);
+    platform::FailFileWritesAfterForTests(std::nullopt);
     ASSERT_TRUE(state_->WriteSlot());
     CGameState after;
     ASSERT_EQ(after.ReadSlot(), CGameState::SLOT_LOADED);
@@ -433,24 +420,22 @@ TEST_F(GameStateTest, ResetsKeepWhatTheyPromise) {
     WriteFile(Folder() + "/slot0.mor", sample);
 
     ASSERT_EQ(state_->ReadSlot(), CGameState::SLOT_LOADED);
-    g_barSets = 0;
+    bar_->m_hintMeter = bar_->m_skipMeter = 30.0f;
     state_->ResetNodeProgress();
     Bytes expected(kProfileFileSize, 0);
     std::copy(sample.begin(), sample.begin() + 16, expected.begin());          // name
     std::copy(sample.begin() + 100, sample.begin() + 114, expected.begin() + 100);  // books, node, tutorial
     EXPECT_EQ(Encoded(state_->profiles[0]), expected);
-    EXPECT_EQ(g_barSets, 1);
-    EXPECT_FLOAT_EQ(g_barHint, 0.0f);
-    EXPECT_FLOAT_EQ(g_barSkip, 0.0f);
+    EXPECT_FLOAT_EQ(bar_->m_hintMeter, 0.0f);
+    EXPECT_FLOAT_EQ(bar_->m_skipMeter, 0.0f);
 
     ASSERT_EQ(state_->ReadSlot(), CGameState::SLOT_LOADED);
-    g_barSets = 0;
+    bar_->m_hintMeter = bar_->m_skipMeter = 30.0f;
     state_->ResetProfile();
     expected.assign(kProfileFileSize, 0);
     std::copy(sample.begin(), sample.begin() + 16, expected.begin());
     EXPECT_EQ(Encoded(state_->profiles[0]), expected);
-    EXPECT_EQ(g_barSets, 1);
-    EXPECT_FLOAT_EQ(g_barSkip, 0.0f);
+    EXPECT_FLOAT_EQ(bar_->m_skipMeter, 0.0f);
 }
 
 TEST_F(GameStateTest, TagsKeepTheirLowByte) {

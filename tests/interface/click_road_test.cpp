@@ -1,6 +1,5 @@
 #include <functional>
 
-#include "engine/scene/command_links.h"
 #include "tests/interface/interface_fixture.h"
 
 using namespace interface_test;
@@ -39,49 +38,50 @@ struct RoadCase {
     Log queue;  // the script queue afterwards
     Log reached;
     std::string heldAfter;
-    int drops;
 };
 
 TEST_F(ClickRoad, EveryClickTakesItsRoad) {
     const RoadCase cases[] = {
         {"screen fade running",
          [](ClickRoad& t) { t.ui->StartFade(SCREEN_FADE_OUT, nullptr, 1000); }, 170, 170, {}, {},
-         "", 0},
+         ""},
         {"black screen resting", [](ClickRoad& t) { t.ui->HoldScreenBlack(); }, 170, 170, {}, {},
-         "", 0},
+         ""},
         {"scene fading in", [](ClickRoad&) { g_pCurrentScene->m_fadingIn = 1; }, 170, 170, {}, {},
-         "", 0},
+         ""},
         {"script running", [](ClickRoad&) { g_pEventLoop->RunScript("wait 5", nullptr); },
-         170, 170, {"wait 5"}, {}, "", 0},
-        {"click in the bar strip", [](ClickRoad&) {}, 170, 700, {}, {}, "", 0},
-        {"strip without a bar goes to the controller", [](ClickRoad& t) { t.bar.strip = false; },
-         170, 700, {}, {"controller ldown 170 700"}, "", 0},
+         170, 170, {"wait 5"}, {}, ""},
+        {"click in the bar strip", [](ClickRoad&) {}, 170, 700, {}, {}, ""},
         {"equal depth: the later object", [](ClickRoad&) {}, 170, 170, {"conv upper_line"}, {},
-         "", 0},
-        {"lower object alone", [](ClickRoad&) {}, 120, 120, {"conv lower_line"}, {}, "", 0},
+         ""},
+        {"lower object alone", [](ClickRoad&) {}, 120, 120, {"conv lower_line"}, {}, ""},
         {"hot spot: click sound, then its script", [](ClickRoad&) {}, 450, 150, {"conv spot_line"},
-         {"click spot"}, "", 0},
+         {"click spot"}, ""},
         {"object without a script reacts, then the controller", [](ClickRoad&) {}, 650, 150, {},
-         {"click plain", "controller ldown 650 150"}, "", 0},
+         {"click plain", "controller ldown 650 150"}, ""},
         {"empty space goes to the controller", [](ClickRoad&) {}, 800, 500, {},
-         {"controller ldown 800 500"}, "", 0},
+         {"controller ldown 800 500"}, ""},
         {"capturing controller: no object is hit",
          [](ClickRoad& t) { t.controller->m_capturing = true; }, 170, 170, {},
-         {"controller ldown 170 170"}, "", 0},
-        {"item on an object whose script uses it", [](ClickRoad& t) { t.bar.held = "key"; }, 450,
-         150, {"sounda inv_use", "use this", "tag door_open"}, {}, "key", 0},
+         {"controller ldown 170 170"}, ""},
+        {"item on an object whose script uses it", [](ClickRoad& t) { t.bar.Hold("key"); }, 450,
+         150, {"sounda inv_use", "use this", "tag door_open"}, {}, "key"},
         {"item on an object whose script does not use it",
-         [](ClickRoad& t) { t.bar.held = "lamp"; }, 450, 150, {"conv lamp_line"}, {}, "lamp", 0},
-        {"item on an object without a use script", [](ClickRoad& t) { t.bar.held = "rope"; }, 170,
-         170, {"sounda inv_miss", "conv gen_usewrong"}, {}, "", 1},
-        {"item on empty space", [](ClickRoad& t) { t.bar.held = "rope"; }, 800, 500,
-         {"sounda inv_miss", "conv gen_wrong"}, {}, "", 1},
+         [](ClickRoad& t) { t.bar.Hold("lamp"); }, 450, 150, {"conv lamp_line"}, {}, "lamp"},
+        {"item on an object without a use script: it goes back",
+         [](ClickRoad& t) { t.bar.Hold("rope"); }, 170, 170,
+         {"sounda inv_miss", "conv gen_usewrong"}, {}, ""},
+        {"item on empty space: it goes back", [](ClickRoad& t) { t.bar.Hold("rope"); }, 800, 500,
+         {"sounda inv_miss", "conv gen_wrong"}, {}, ""},
         {"item in a scene without the bar is not used",
          [](ClickRoad& t) {
-             t.bar.held = "key";
+             t.bar.Hold("key");
              g_pCurrentScene->m_showInterface = 0;
          },
-         450, 150, {"use this", "tag door_open"}, {"click spot"}, "key", 0},
+         450, 150, {"use this", "tag door_open"}, {"click spot"}, "key"},
+        // Last: the bar does not come back.
+        {"strip without a bar goes to the controller", [](ClickRoad& t) { t.bar.Remove(); },
+         170, 700, {}, {"controller ldown 170 700"}, ""},
     };
     for (const RoadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -91,16 +91,14 @@ TEST_F(ClickRoad, EveryClickTakesItsRoad) {
         g_pCurrentScene->m_fadingIn = 0;
         g_pCurrentScene->m_showInterface = 1;
         controller->m_capturing = false;
-        bar = FakeBar{};
-        bar.Install();
+        bar.Clear();
         log.clear();
         c.setUp(*this);
 
         Click(c.x, c.y);
         EXPECT_EQ(Queue(), c.queue);
         EXPECT_EQ(log, c.reached);
-        EXPECT_EQ(bar.held, c.heldAfter);
-        EXPECT_EQ(bar.drops, c.drops);
+        EXPECT_EQ(bar.Held(), c.heldAfter);
     }
 }
 
@@ -113,31 +111,7 @@ TEST_F(ClickRoad, TheClickedObjectBecomesThisAndTheObjectUnderTheCursor) {
     EXPECT_EQ(ui->m_objectUnderCursor, nullptr);
 }
 
-TEST_F(ClickRoad, AClickThroughTutorialLetsTheClickReachTheScene) {
-    g_commandLinks.showTutorial = [](const char*) { return true; };
-    bool letThrough = false;
-    g_interfaceLinks.tutorialLetsClickThrough = [&] { return letThrough; };
-    g_pEventLoop->RunScript("tutorial hint", nullptr);
-    g_pEventLoop->SpawnNextEvent();
-    ASSERT_TRUE(g_pEventLoop->IsCurrent("tutorial", nullptr));
-
-    Click(650, 150);
-    EXPECT_TRUE(log.empty()) << "a prompt that keeps the click";
-    letThrough = true;
-    Click(650, 150);
-    EXPECT_EQ(log, (Log{"click plain", "controller ldown 650 150"}));
-
-    // A script clicked through the prompt clears the queue, the prompt's command with it.
-    g_pEventLoop->RunScript("tag after_tutorial", nullptr);
-    Click(450, 150);
-    EXPECT_EQ(Queue(), Log{"conv spot_line"});
-    g_commandLinks.showTutorial = nullptr;
-}
-
-TEST_F(ClickRoad, InputIsAllowedOnlyWithASceneNoFadeAndNoScriptButATutorial) {
-    g_commandLinks.showTutorial = [](const char*) { return true; };
-    bool letThrough = true;
-    g_interfaceLinks.tutorialLetsClickThrough = [&] { return letThrough; };
+TEST_F(ClickRoad, InputIsAllowedOnlyWithASceneNoFadeAndNoScript) {
     struct Case {
         const char* name;
         std::function<void()> setUp;
@@ -150,19 +124,6 @@ TEST_F(ClickRoad, InputIsAllowedOnlyWithASceneNoFadeAndNoScriptButATutorial) {
         {"closing", [] { g_pCurrentScene->m_fadingOut = 1; }, false},
         {"screen fade", [this] { ui->StartFade(SCREEN_FADE_IN, nullptr, 1000); }, false},
         {"script queued", [] { g_pEventLoop->RunScript("wait 1", nullptr); }, false},
-        {"tutorial letting clicks through",
-         [] {
-             g_pEventLoop->RunScript("tutorial a", nullptr);
-             g_pEventLoop->SpawnNextEvent();
-         },
-         true},
-        {"tutorial keeping clicks",
-         [&] {
-             letThrough = false;
-             g_pEventLoop->RunScript("tutorial a", nullptr);
-             g_pEventLoop->SpawnNextEvent();
-         },
-         false},
     };
     CScene* scene = g_pCurrentScene;
     for (const Case& c : cases) {
@@ -170,25 +131,23 @@ TEST_F(ClickRoad, InputIsAllowedOnlyWithASceneNoFadeAndNoScriptButATutorial) {
         scene->m_fadingIn = scene->m_fadingOut = 0;
         ui->m_fadeMode = SCREEN_FADE_IDLE;
         g_pEventLoop->Clear();
-        letThrough = true;
         c.setUp();
         EXPECT_EQ(ui->IsInputAllowed(), c.allowed) << c.name;
     }
     g_pCurrentScene = scene;
     g_pEventLoop->Clear();
-    g_commandLinks.showTutorial = nullptr;
 }
 
 TEST_F(ClickRoad, ReleaseRightButtonAndKeysReachTheControllerAsWritten) {
     ui->m_tipsTimer = kTipsHeld;
     g_pEventLoop->RunScript("wait 5", nullptr);
-    bar.held = "key";
+    bar.Hold("key");
 
     game.MoveMouse(300, 300);
     game.Send(platform::WM_LBUTTONUP);
     EXPECT_FLOAT_EQ(ui->m_tipsTimer, kTipsReleased);
     game.Send(platform::WM_RBUTTONDOWN);
-    EXPECT_EQ(bar.drops, 1) << "the held item goes back even while a script runs";
+    EXPECT_EQ(bar.Held(), "") << "the held item goes back even while a script runs";
     game.Send(platform::WM_RBUTTONUP);
     game.Send(platform::WM_CHAR, 'k');
     EXPECT_EQ(log, (Log{"controller lup 300 300", "controller char k"}))
@@ -198,7 +157,6 @@ TEST_F(ClickRoad, ReleaseRightButtonAndKeysReachTheControllerAsWritten) {
     log.clear();
     game.Send(platform::WM_RBUTTONDOWN);
     EXPECT_EQ(log, (Log{"controller rdown 300 300"}));
-    EXPECT_EQ(bar.drops, 1);
 }
 
 TEST_F(ClickRoad, ADragReleasedLeftOfTheWindowArrivesNegative) {
@@ -291,46 +249,18 @@ TEST_F(PopupClick, AHandledClickNeverReachesTheOutsideTest) {
     EXPECT_TRUE(log.empty());
 }
 
-TEST_F(PopupClick, TheMazeUsesItsFloorOrTheScrollingBorder) {
+TEST_F(PopupClick, AnotherControllerUnderTheMazesNameKeepsThePlainBackground) {
     MakeScene("marsh_bridge_game", 1);
-    CPuzzle* maze = AddController();
+    AddController();
     Background({212, 184, 812, 584});
-    TestObject* floor = AddObject("floor2", {0, 0, 400, 300}, -4000.0f);
-    floor->m_hitRect = {0, 0, 0, 0};
     TestObject* border800 = AddObject("border800", {112, 84, 912, 684}, -4000.0f);
     border800->m_hitRect = {0, 0, 0, 0};
     Border({0, 0, 0, 0});
-    bool scrolling = false;
-    g_interfaceLinks.mazeState = [&](CPuzzle* controller, CGameObject** back, bool* s) {
-        if (controller != maze) return false;
-        *back = floor;
-        *s = scrolling;
-        return true;
-    };
-    struct Case {
-        bool scrolling;
-        float x, y;
-        bool closes;
-    };
-    const Case cases[] = {
-        {false, 500, 350, true},    // outside the floor, inside "_back"
-        {false, 100, 100, false},   // on the floor
-        {true, 500, 350, false},    // inside "border800"
-        {true, 50, 50, true},       // outside it
-    };
-    for (const Case& c : cases) {
-        scrolling = c.scrolling;
-        g_pEventLoop->Clear();
-        Click(c.x, c.y);
-        EXPECT_EQ(Queue(), c.closes ? Log{"scene close"} : Log{})
-            << "scrolling " << c.scrolling << " at " << c.x << "," << c.y;
-    }
-
-    // Another controller under the maze's name: the plain background holds.
-    g_interfaceLinks.mazeState = [](CPuzzle*, CGameObject**, bool*) { return false; };
-    g_pEventLoop->Clear();
     Click(500, 350);
-    EXPECT_TRUE(Queue().empty());
+    EXPECT_TRUE(Queue().empty()) << "inside the pop-up's own background";
+    g_pEventLoop->Clear();
+    Click(50, 50);
+    EXPECT_EQ(Queue(), Log{"scene close"});
 }
 
 }  // namespace

@@ -87,12 +87,13 @@ TEST_F(Cursors, TheCursorShowsWhatTheObjectUnderItCanDo) {
         EXPECT_EQ(ui->ChooseCursor(), c.cursor) << c.name;
     }
     g_pEventLoop->Clear();
-    bar.strip = false;
-    Hover(150, 700);
-    EXPECT_EQ(ui->ChooseCursor(), CURSOR_FORWARD) << "the same object without a bar";
-    bar.held = "key";
+    bar.Hold("key");
     Hover(550, 150);
     EXPECT_EQ(ui->ChooseCursor(), CURSOR_TAKE) << "a using event counts as one to run";
+    bar.Hold("");
+    bar.Remove();
+    Hover(150, 700);
+    EXPECT_EQ(ui->ChooseCursor(), CURSOR_FORWARD) << "the same object without a bar";
 }
 
 TEST_F(Cursors, TheForwardPicturePulsesAndTheDefaultDoesNot) {
@@ -153,19 +154,19 @@ TEST_F(Cursors, NoGameCursorWhenOffOutsideTheWindowOrWhileTheControllerCaptures)
 
 TEST_F(Cursors, AHeldItemIsDrawnInsteadPulsingOverWhereItCanBeUsed) {
     g_pGameState->options.gameCursor = 0;  // an item in hand shows even so
-    bar.held = "key";
+    bar.Hold("key");
     ui->m_cursorPulse = 1.2f;
+    // Over the door, which the key can be used on, the 64-pixel icon pulses with the cursor.
     Hover(550, 150);
     std::vector<uint32_t> pixels = Render();
+    EXPECT_EQ(At(pixels, 550, 150), kKeyIconColour) << "centred on the pointer";
+    EXPECT_NEAR(Count(pixels, kKeyIconColour), 77 * 77, 2 * 77);
     Hover(350, 150);
-    Render();
+    pixels = Render();
+    EXPECT_EQ(At(pixels, 350 - 32, 150 - 32), kKeyIconColour);
+    EXPECT_EQ(Count(pixels, kKeyIconColour), 64 * 64);
     g_pCurrentScene->m_showInterface = 0;
-    Render();
-    ASSERT_EQ(bar.heldDraws.size(), 2u) << "only in a scene that shows the bar";
-    EXPECT_EQ(bar.heldDraws[0].x, 550);
-    EXPECT_EQ(bar.heldDraws[0].y, 150);
-    EXPECT_FLOAT_EQ(bar.heldDraws[0].scale, 1.2f);
-    EXPECT_FLOAT_EQ(bar.heldDraws[1].scale, 1.0f);
+    EXPECT_EQ(Count(Render(), kKeyIconColour), 0) << "only in a scene that shows the bar";
 
     g_pGameState->options.gameCursor = 1;
     g_pCurrentScene->m_showInterface = 1;

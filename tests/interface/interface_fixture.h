@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/game/chapter_tables.h"
+#include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/objects/game_object.h"
 #include "engine/scene/event_loop.h"
@@ -19,7 +22,6 @@
 #include "platform/window.h"
 #include "shell/app_loop.h"
 #include "shell/d3d.h"
-#include "shell/shell_links.h"
 #include "tests/support/game_harness.h"
 #include "tools/content/archive_builder.h"
 #include "tools/content/dejavu_fonts.h"
@@ -36,6 +38,8 @@ inline constexpr int kCursorSize = 16;
 inline uint32_t CursorColour(int cursor) {
     return 0xFF000000u | uint32_t(0x10 + cursor * 0x18) << 16 | 0x40;
 }
+// The held item's icon, 64 by 64.
+inline constexpr uint32_t kKeyIconColour = 0xFF20C0A0u;
 
 // A scene object with a hit rectangle that says what reached it.
 class TestObject : public CGameObject {
@@ -73,36 +77,34 @@ private:
     Log* m_log;
 };
 
-// The in-game bar as far as the interface asks it: the strip below y 652 and the held item.
-struct FakeBar {
-    std::string held;
-    bool strip = true;  // takes clicks in the strip and reports the mouse over it
-    int drops = 0;
-    struct HeldDraw {
-        int x, y;
-        float scale;
-    };
-    std::vector<HeldDraw> heldDraws;
-
-    void Install() {
-        g_interfaceLinks.updateBar = [this](float, CScene*) { return strip && g_mouseY > 652; };
-        g_interfaceLinks.barLButtonDown = [this](int16_t, int16_t y, CScene*) {
-            return strip && y > 652;
-        };
-        g_interfaceLinks.itemHeld = [this] { return !held.empty(); };
-        g_interfaceLinks.dropHeldItem = [this] {
-            held.clear();
-            ++drops;
-        };
-        g_interfaceLinks.drawHeldItem = [this](int16_t x, int16_t y, float scale) {
-            heldDraws.push_back({x, y, scale});
-        };
-        g_conditionLinks.heldItemName = [this] { return held.empty() ? nullptr : held.c_str(); };
+// The game's own in-game bar as the interface meets it: its strip below y 652 takes clicks, and
+// an item may be held on the cursor. Items are records of the chapter's list made on demand.
+struct BarView {
+    // Forgets every record, so nothing is held or carried.
+    static void Clear() {
+        if (g_pInGameBar) g_pInGameBar->ClearItems();
     }
-    static void Uninstall() {
-        g_interfaceLinks = InterfaceLinks{};
-        g_conditionLinks.heldItemName = nullptr;
+    // A carried record of that name held on the cursor; an empty name holds nothing.
+    static void Hold(const std::string& name) {
+        if (!g_pInGameBar) return;
+        g_pInGameBar->m_heldItem = nullptr;
+        if (name.empty()) return;
+        InventoryItem* item = FindInventoryItem(name.c_str());
+        if (!item) {
+            auto made = std::make_unique<InventoryItem>();
+            made->name = name.c_str();
+            made->state = ITEM_CARRIED;
+            item = made.get();
+            g_pInGameBar->AddItemRecord(std::move(made));
+        }
+        g_pInGameBar->m_heldItem = item;
     }
+    static std::string Held() {
+        const InventoryItem* item = g_pInGameBar ? g_pInGameBar->HeldItem() : nullptr;
+        return item ? item->name.c_str() : "";
+    }
+    // The game without its bar: nothing takes the strip's clicks.
+    static void Remove() { delete g_pInGameBar; }
 };
 
 inline std::string InterfaceTable() {
@@ -126,11 +128,11 @@ protected:
         if (g_pEventLoop) g_pEventLoop->Clear();
         ui->m_fadeMode = SCREEN_FADE_IDLE;
         ui->m_fadeAlpha = 0.0f;
-        bar.Install();
+        BarView::Clear();
     }
 
     void TearDown() override {
-        FakeBar::Uninstall();
+        BarView::Clear();
         if (g_pCurrentScene == m_scene.get()) g_pCurrentScene = nullptr;
         m_scene.reset();
         m_ownInterface.reset();
@@ -155,6 +157,11 @@ protected:
                 pictures.Add(std::string("interface\\fonts\\") + file, *bytes);
         }
         game.WriteArchive("interface", pictures);
+
+        content::ArchiveBuilder inventory;
+        inventory.Add("inventory\\node0\\key_ico.png",
+                      content::EncodePng(content::SolidPicture(64, 64, kKeyIconColour), true));
+        game.WriteArchive("inventory", inventory);
     }
 
     // A scene of its own as the current scene; the scene manager knows nothing of it.
@@ -220,7 +227,7 @@ public:
     // Read and set by table rows too.
     testing_support::GameHarness game;
     CInterface* ui = nullptr;
-    FakeBar bar;
+    BarView bar;
     Log log;
 
 private:

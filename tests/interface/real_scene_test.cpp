@@ -115,7 +115,6 @@ TEST_F(RealScenes, ALeverOpensTheCloseUpAndAClickOutsideItClosesIt) {
         EXPECT_TRUE(Queue().empty()) << "inside the pop-up, on the border or in the bar strip: "
                                       << x << "," << y;
     }
-    bar.strip = false;
     Click(712, 300);
     EXPECT_EQ(Queue(), (Log{"scene close"})) << "just right of the pop-up";
     SettleIn("test_hall");

@@ -1,6 +1,7 @@
 #include <cstdlib>
 
 #include "tests/interface/interface_fixture.h"
+#include "tools/content/scene_writer.h"
 
 using namespace interface_test;
 using platform::RECT;
@@ -11,6 +12,15 @@ int Red(uint32_t p) { return int(p >> 16 & 0xFF); }
 
 class Screen : public InterfaceTest {
 protected:
+    // A bare scene that shows the interface, for the pause.
+    void WriteContent() override {
+        InterfaceTest::WriteContent();
+        content::SceneWriter room;
+        room.SceneName("scenes\\test\\test_room.mor").ShowInterface(1).Done();
+        content::ArchiveBuilder scenes;
+        scenes.Add("scenes\\test\\test_room.mor", room.Bytes());
+        game.WriteArchive("scenes", scenes);
+    }
     std::vector<uint32_t> Pixels() {
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(g_pd3dDevice->ReadBackBuffer({0, 0, 1024, 768}, &pixels));
@@ -71,9 +81,9 @@ TEST_F(Screen, TheFadeShadeCoversTheScreenAtItsAlpha) {
 
 TEST_F(Screen, APausedWindowPaintsThePauseScreen) {
     if (!content::ReadDejaVuFont(content::DEJAVU_SANS)) GTEST_SKIP() << "fonts-dejavu-core missing";
-    MakeScene();
+    ASSERT_TRUE(g_pSceneManager->ChangeScene("test_room", ""));
+    for (int i = 0; i < 30 && g_pCurrentScene && g_pCurrentScene->m_fadingIn; ++i) game.Frame();
     g_cursorOutside = true;
-    g_shellLinks.hasInterfaceScene = [] { return true; };
     game.Send(platform::WM_ACTIVATEAPP, 0);
     ASSERT_TRUE(g_appPaused);
 

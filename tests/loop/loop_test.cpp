@@ -14,15 +14,19 @@ namespace {
 constexpr uint8_t kWindowOptions[16] = {0, 7, 7, 0, 5, 1};
 constexpr uint8_t kFullScreenOptions[16] = {0, 7, 7, 1, 5, 1};
 
+// Starts on the probe scene and waits until it has faded in and takes input.
+void StartOnProbe(GameHarness& game, bool fullScreen, bool showInterface) {
+    game.WriteDefaultInterfaceTexts();
+    game.WriteOptions("Moorfen Test", fullScreen ? kFullScreenOptions : kWindowOptions);
+    game.WriteProbeScene(showInterface);
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(g_appActive);
+    ASSERT_GE(game.FramesUntilIdle(200, 16), 1);
+}
+
 class Loop : public testing::Test {
 protected:
-    void StartGame(bool fullScreen) {
-        game.WriteDefaultInterfaceTexts();
-        game.WriteOptions("Moorfen Test", fullScreen ? kFullScreenOptions : kWindowOptions);
-        ASSERT_TRUE(game.Start());
-        ASSERT_TRUE(g_appActive);
-        ASSERT_TRUE(game.Frame());
-    }
+    void StartGame(bool fullScreen) { StartOnProbe(game, fullScreen, false); }
     // Runs loop passes until the loop ends; false if it is still running after many passes.
     bool RunToEnd() {
         for (int i = 0; i < 1000; ++i)
@@ -68,11 +72,7 @@ class PauseTable : public testing::TestWithParam<PauseCase> {};
 TEST_P(PauseTable, OnlyAWindowWithAnInterfaceScenePausesAndOnlyALeftClickResumes) {
     const PauseCase& c = GetParam();
     GameHarness game;
-    game.WriteDefaultInterfaceTexts();
-    game.WriteOptions("Moorfen Test", c.fullScreen ? kFullScreenOptions : kWindowOptions);
-    ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.Frame());
-    game.interfaceSceneOpen = c.interfaceScene;
+    StartOnProbe(game, c.fullScreen, c.interfaceScene);
     SetIconicForTests(g_hWnd, c.minimised);
 
     game.Send(WM_ACTIVATEAPP, 0);
@@ -117,15 +117,15 @@ TEST_F(Loop, ButtonsUseTheLastMousePositionAndLeftDownNeedsActivation) {
     EXPECT_EQ(game.Clicks()[0].kind, "ldown");
     EXPECT_EQ(game.Clicks()[0].x, 100);
     EXPECT_EQ(game.Clicks()[0].y, 200);
-    EXPECT_EQ(game.Clicks()[2].x, 65533);
+    EXPECT_EQ(game.Clicks()[1].kind, "lup");
+    EXPECT_EQ(game.Clicks()[2].kind, "rdown");
+    EXPECT_EQ(game.Clicks()[2].x, -3) << "a point left of the window stays a small negative number";
 
     game.Send(WM_ACTIVATEAPP, 0);  // no interface scene: nothing pauses
     game.Send(WM_LBUTTONDOWN);
     game.Send(WM_LBUTTONUP);
-    game.Send(WM_RBUTTONUP);
-    ASSERT_EQ(game.Clicks().size(), 5u);
+    ASSERT_EQ(game.Clicks().size(), 4u);
     EXPECT_EQ(game.Clicks()[3].kind, "lup");
-    EXPECT_EQ(game.Clicks()[4].kind, "rup");
 }
 
 TEST_F(Loop, FrameTimeStartsAfreshOnActivationAndOnReset) {
@@ -167,27 +167,17 @@ TEST_F(Loop, FrameTimeSurvivesTheClockWrapAndLongUptime) {
     }
 }
 
-TEST_F(Loop, ArrowKeysReachOnlyTheMazeAndAHeldKeySendsOneCharacter) {
+TEST_F(Loop, KeyDownsDoNothingOutsideTheMazeAndTypedCharactersReachTheController) {
     StartGame(false);
-    const std::pair<WPARAM, char> arrows[] = {
-        {VK_LEFT, 'a'}, {VK_RIGHT, 'd'}, {VK_UP, 'w'}, {VK_DOWN, 'x'}};
-    game.Send(WM_KEYDOWN, VK_LEFT);
-    EXPECT_TRUE(game.Chars().empty()) << "arrows do nothing outside the maze";
-
-    game.mazeScene = true;
-    for (auto [vk, c] : arrows) {
+    for (WPARAM vk : {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, WPARAM('A')}) {
         game.Send(WM_KEYDOWN, vk);
-        game.Send(WM_KEYDOWN, vk, KEY_REPEAT_BIT);
-        game.Send(WM_KEYDOWN, vk, KEY_REPEAT_BIT);
         game.Send(WM_KEYUP, vk);
-        ASSERT_FALSE(game.Chars().empty());
-        EXPECT_EQ(game.Chars().back(), c);
     }
-    EXPECT_EQ(game.Chars().size(), 4u);
-    game.Send(WM_KEYDOWN, 'A');
+    EXPECT_TRUE(game.Chars().empty());
     game.Send(WM_CHAR, 13);
     game.Send(WM_CHAR, 0x1B);
-    EXPECT_EQ(game.Chars(), (std::vector<char>{'a', 'd', 'w', 'x', 13, 27}));
+    game.Send(WM_CHAR, 'q');
+    EXPECT_EQ(game.Chars(), (std::vector<char>{13, 27, 'q'}));
 }
 
 TEST_F(Loop, AltEnterTogglesOnlyWhereAWindowFits) {
@@ -196,8 +186,8 @@ TEST_F(Loop, AltEnterTogglesOnlyWhereAWindowFits) {
     g_screenWidth = 1024;
     g_screenHeight = 768;
     EXPECT_EQ(game.Send(WM_SYSCOMMAND, SC_KEYMENU, 13), 0);
-    ASSERT_EQ(game.Scripts().size(), 2u);
-    EXPECT_EQ(game.Scripts()[1], "scene open ui_ok resolution1");
+    ASSERT_FALSE(game.QueuedCommands().empty());
+    EXPECT_EQ(game.QueuedCommands().back(), "scene open ui_ok resolution1");
     EXPECT_EQ(g_pGameState->options.fullScreen, 1);
 
     EXPECT_EQ(game.Send(WM_SYSCOMMAND, SC_KEYMENU, ' '), 1);

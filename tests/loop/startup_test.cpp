@@ -137,8 +137,7 @@ TEST(StartUpChecks, StartUpQueuesTheSplashAndSetsTheVolumes) {
     GameHarness game;
     game.WriteDefaultInterfaceTexts();
     ASSERT_TRUE(game.Start());
-    ASSERT_EQ(game.Scripts().size(), 1u);
-    EXPECT_EQ(game.Scripts()[0], "scene open menu_splash, fade in");
+    EXPECT_EQ(game.QueuedCommands(), (std::vector<std::string>{"scene open menu_splash", "fade in"}));
     EXPECT_NE(g_pSoundManager, nullptr);
     platform::RECT clip;
     ASSERT_TRUE(platform::GetCursorClip(&clip)) << "full screen confines the cursor";

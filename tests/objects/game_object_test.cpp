@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/game/chapter_tables.h"
+#include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/objects/game_object.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_conditions.h"
@@ -147,20 +150,28 @@ TEST(GameObjectTest, DrawAtLeavesTheObjectAsItWas) {
     EXPECT_FALSE(o.IsVisible());
 }
 
+// The chapter's key and lamp, carried as the test says, with the bar that answers for them.
 class GameObjectTextTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        g_conditionLinks.hasItem = [this](const char* item) { return items_.count(item) > 0; };
-        g_conditionLinks.heldItemName = [this] { return held_.empty() ? nullptr : held_.c_str(); };
+    void SetUp() override { Carry({}, ""); }
+    void TearDown() override { ClearNodeData(); }
+
+    void Carry(const std::set<std::string>& items, const std::string& held) {
+        bar_.ClearItems();
+        for (const char* name : {"key", "lamp"}) {
+            auto item = std::make_unique<InventoryItem>();
+            item->name = name;
+            item->state = items.count(name) ? ITEM_CARRIED : ITEM_NOT_TAKEN;
+            bar_.AddItemRecord(std::move(item));
+        }
+        if (!held.empty()) bar_.m_heldItem = FindInventoryItem(held.c_str());
     }
-    void TearDown() override { g_conditionLinks = {}; }
 
     static ConditionalEntry Entry(const char* condition, const char* value) {
         return ConditionalEntry{MakeOwnedText(condition), MakeOwnedText(value)};
     }
 
-    std::set<std::string> items_;
-    std::string held_;
+    CInGameBar bar_;
 };
 
 TEST_F(GameObjectTextTest, EventsComeFromTheFirstHoldingEntryThenTheDefault) {
@@ -180,8 +191,7 @@ TEST_F(GameObjectTextTest, EventsComeFromTheFirstHoldingEntryThenTheDefault) {
         {{"key"}, "key", true, true, "tag unlocked"},
     };
     for (const Case& c : cases) {
-        items_ = c.items;
-        held_ = c.held;
+        Carry(c.items, c.held);
         EXPECT_EQ(o.GetEvent(out, c.usingOnly), c.found);
         EXPECT_STREQ(out, c.text);
     }
@@ -197,7 +207,7 @@ TEST_F(GameObjectTextTest, AStoredEmptyDefaultEventIsFoundButIsNoEvent) {
     EXPECT_FALSE(o.HasEvent());
     o.m_events.push_back(Entry("has key", "tag open"));
     EXPECT_FALSE(o.HasEvent());
-    items_ = {"key"};
+    Carry({"key"}, "");
     EXPECT_TRUE(o.HasEvent());
     CGameObject none;
     EXPECT_FALSE(none.GetEvent(out, 0));
@@ -222,7 +232,7 @@ TEST_F(GameObjectTextTest, DescriptionsAndCursorsFollowTheirConditions) {
     EXPECT_TRUE(o.GetDescription(out, 0));
     EXPECT_STREQ(out, "Old door");
     EXPECT_EQ(o.GetCursor(), 3);
-    items_ = {"key"};
+    Carry({"key"}, "");
     EXPECT_TRUE(o.GetDescription(out, 0));
     EXPECT_STREQ(out, "Locked door");
     EXPECT_EQ(o.GetCursor(), 2);
@@ -235,7 +245,7 @@ TEST_F(GameObjectTextTest, RefreshShowsWhenTheConditionIsNoneEmptyOrHolds) {
     o.m_visibleCondition = MakeOwnedText("has key");
     o.Refresh();
     EXPECT_FALSE(o.IsVisible());
-    items_ = {"key"};
+    Carry({"key"}, "");
     o.Refresh();
     EXPECT_TRUE(o.IsVisible());
     o.m_visibleCondition = MakeOwnedText("");

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/game/chapter_tables.h"
+#include "engine/game/in_game_bar.h"
 #include "shell/d3d.h"
 #include "tests/scenes/scene_fixture.h"
 #include "tools/content/chapter_tables_writer.h"
@@ -11,31 +12,30 @@
 namespace scenes_test {
 namespace {
 
+// The current scene's controller.
 class PuzzleTest : public SceneTest {
 protected:
+    PuzzleTest() : m_puzzle(*new CPuzzle()) { m_scene.m_controller.reset(&m_puzzle); }
     void SetUp() override {
         m_puzzle.Init("puzzle_clock", &m_scene);
         g_pCurrentScene = &m_scene;
     }
     void TearDown() override {
-        SetScriptCommand("win", nullptr);
         ClearNodeData();
-        g_sceneLinks = {};
         SceneTest::TearDown();
     }
-    void WaitForWin() {
-        SetScriptCommand("win", WaitOnly);
+    // The "win" command starts the current controller's banner and waits for its end.
+    void RunWinCommand() {
         loop_.QueueCommand("win", nullptr, nullptr, nullptr, nullptr);
         loop_.SpawnNextEvent();
     }
 
     CScene m_scene;
-    CPuzzle m_puzzle;
+    CPuzzle& m_puzzle;  // owned by the scene
 };
 
 TEST_F(PuzzleTest, TheWinBannerGrowsPulsesThriceAndFadesOutThenCompletesWin) {
-    WaitForWin();
-    m_puzzle.OnAction("WIN", "");
+    RunWinCommand();
     ASSERT_EQ(m_puzzle.m_winState, 1);
     ASSERT_NE(m_puzzle.GetBurst(), nullptr);
     EXPECT_TRUE(m_puzzle.GetBurst()->m_continuous);
@@ -79,7 +79,7 @@ TEST_F(PuzzleTest, TheBannerWaitsWhileItsSceneIsNotCurrent) {
     EXPECT_EQ(m_puzzle.m_bannerValue, 0.75f);
 }
 
-TEST_F(PuzzleTest, AnotherStartKeepsOneBurstRunning) {
+TEST_F(PuzzleTest, AnotherStartAddsASecondBurstAndTheFirstKeepsEmitting) {
     m_puzzle.StartWin();
     m_puzzle.Update(0.5f);
     m_puzzle.StartWin();
@@ -88,13 +88,15 @@ TEST_F(PuzzleTest, AnotherStartKeepsOneBurstRunning) {
     int continuous = 0;
     for (int i = 0; i < m_scene.m_emitters.Count(); ++i)
         if (m_scene.m_emitters.At(i)->m_continuous) ++continuous;
-    EXPECT_EQ(continuous, 1);
+    EXPECT_EQ(continuous, 2);
     EXPECT_TRUE(m_puzzle.GetBurst()->m_continuous);
 }
 
 TEST_F(PuzzleTest, OnlyTheWinActionDoesAnythingInTheBase) {
     m_puzzle.OnAction("open", "door");
     EXPECT_EQ(m_puzzle.m_winState, 0);
+    m_puzzle.OnAction("WIN", "");
+    EXPECT_EQ(m_puzzle.m_winState, 1);
     EXPECT_FALSE(m_puzzle.TestAction("win", ""));
     EXPECT_EQ(m_puzzle.GetHintTarget(), nullptr);
     EXPECT_FALSE(m_puzzle.IsCapturingInput());
@@ -144,10 +146,10 @@ TEST_F(PuzzleTest, CaptionsFillTheStripOrTwoHalvesAndHideOnTheBooksTab) {
             EXPECT_EQ(entries[i]->alpha, 255);
         }
         scene.m_textList.Clear();
-        g_sceneLinks.barTab = [] { return 1; };
+        CInGameBar bar;
+        bar.m_tab = BAR_TAB_BOOKS;
         puzzle.DrawCaptions();
-        EXPECT_TRUE(scene.m_textList.Entries().empty());
-        g_sceneLinks.barTab = nullptr;
+        EXPECT_TRUE(scene.m_textList.Entries().empty()) << "the books tab covers the captions";
     }
 }
 

@@ -63,21 +63,29 @@ private:
     std::unique_ptr<CFileCache> m_cache;
 };
 
-// A "scene" command the test starts by hand and that only a scene's completion ends.
-inline void WaitOnly(CEventLoop&, const ScriptCommand&) {}
-
-inline void RunSceneCommandWaiting(CEventLoop& loop) {
-    SetScriptCommand("scene", WaitOnly);
-    loop.QueueCommand("scene", "test", nullptr, nullptr, nullptr);
-    loop.SpawnNextEvent();
-}
-
 // The game state and the script engine in a fresh game folder.
 class SceneTest : public testing::Test {
 protected:
     void TearDown() override {
-        SetScriptCommand("scene", nullptr);
+        waitScenes_.reset();
         g_pCurrentScene = nullptr;
+    }
+
+    // A running "scene" command that only a scene's completion ends: it opens a scene of its
+    // own, which never finishes its fade since nothing updates the manager that holds it. The
+    // current scene stays what it was.
+    void WaitForSceneCommand() {
+        if (!waitScenes_) {
+            content::SceneWriter wait;
+            wait.SceneName(content::ScenePath("test_wait")).Done();
+            content_.AddScene("test_wait", wait);
+            content_.Commit();
+            waitScenes_ = std::make_unique<CSceneManager>();
+        }
+        CScene* current = g_pCurrentScene;
+        loop_.QueueCommand("scene", "open", "test_wait", nullptr, nullptr);
+        loop_.SpawnNextEvent();
+        g_pCurrentScene = current;
     }
 
     // A scene loaded from the committed content.
@@ -92,6 +100,7 @@ protected:
     SceneContent content_;
     CGameState state_;
     CEventLoop loop_;
+    std::unique_ptr<CSceneManager> waitScenes_;
 };
 
 // The same with a headless window and device, for pictures and drawing.
@@ -104,7 +113,6 @@ protected:
         ASSERT_TRUE(Start(false));
     }
     void TearDown() override {
-        SetScriptCommand("scene", nullptr);
         g_pCurrentScene = nullptr;
         loop_.reset();
         content_.reset();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/game/in_game_bar.h"
 #include "tests/scenes/scene_fixture.h"
 
 namespace scenes_test {
@@ -137,15 +138,7 @@ TEST_F(SceneTest, TheSceneForgetsASparkleTheEmitterListDeleted) {
 }
 
 TEST_F(SceneTest, TheHintButtonRunsTheHintOrOffersTheSkipOrSaysThereIsNothing) {
-    static float s_hint, s_skip;
-    g_barMeterHooks.get = [](float* hint, float* skip) {
-        *hint = s_hint;
-        *skip = s_skip;
-    };
-    g_barMeterHooks.set = [](float hint, float skip) {
-        s_hint = hint;
-        s_skip = skip;
-    };
+    CInGameBar bar;
     struct Case {
         const char* name;
         const char* hintCondition;
@@ -162,8 +155,8 @@ TEST_F(SceneTest, TheHintButtonRunsTheHintOrOffersTheSkipOrSaysThereIsNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        s_hint = 30.0f;
-        s_skip = 50.0f;
+        bar.m_hintMeter = 30.0f;
+        bar.m_skipMeter = 50.0f;
         CScene scene;
         scene.m_hints.push_back({MakeOwnedText(c.hintCondition), MakeOwnedText("hint lamp, tag hinted")});
         scene.m_skips.push_back({MakeOwnedText(c.skipCondition), MakeOwnedText("tag skipped")});
@@ -180,12 +173,11 @@ TEST_F(SceneTest, TheHintButtonRunsTheHintOrOffersTheSkipOrSaysThereIsNothing) {
             EXPECT_STREQ(loop_.GetQueuedCommand(0)->arg2.c_str(), "ui_yesno");
             EXPECT_STREQ(loop_.GetQueuedCommand(0)->arg3.c_str(), "nohintskip");
         }
-        EXPECT_EQ(s_hint, c.hintMeter);
-        EXPECT_EQ(s_skip, 50.0f);
+        EXPECT_EQ(bar.m_hintMeter, c.hintMeter);
+        EXPECT_EQ(bar.m_skipMeter, 50.0f);
         loop_.Clear();
         g_pCurrentScene = nullptr;
     }
-    g_barMeterHooks = {};
 }
 
 TEST_F(SceneTest, HintAndSkipScriptsAreCutToTheirBuffers) {

@@ -43,6 +43,14 @@ TEST_F(SceneTest, DrawingCallsTheControllerHooksBetweenTheDepthLayers) {
          {"PreDraw", "draw back", "DrawOverlay", "DrawTop"}},
         {"objects at 0 and above", {{"back", -5000.0f}, {"lamp", 10.0f}},
          {"PreDraw", "draw back", "DrawUnderObjects", "draw lamp", "DrawOverlay", "DrawTop"}},
+        {"an object at exactly 0 is above the layer hook",
+         {{"back", -5000.0f}, {"just below", -0.5f}, {"floor", 0.0f}},
+         {"PreDraw", "draw back", "draw just below", "DrawUnderObjects", "draw floor",
+          "DrawOverlay", "DrawTop"}},
+        {"an object at exactly 5000 is above the foreground hook",
+         {{"floor", 0.0f}, {"front", 5000.0f}},
+         {"PreDraw", "DrawUnderObjects", "draw floor", "DrawUnderForeground",
+          "EndUnderForeground", "draw front", "DrawOverlay", "DrawTop"}},
         {"foreground without middle", {{"back", -5000.0f}, {"front", 6000.0f}},
          {"PreDraw", "draw back", "DrawUnderObjects", "DrawUnderForeground", "EndUnderForeground",
           "draw front", "DrawOverlay", "DrawTop"}},
@@ -87,7 +95,7 @@ TEST_F(SceneTest, TheCurrentSceneUpdatesObjectsThenControllerAndOthersOnlyTheirV
 TEST_F(SceneTest, FadesRunAQuarterSecondAndTheirEndCompletesTheWaitingSceneCommand) {
     CScene scene;
     scene.Load(nullptr);
-    RunSceneCommandWaiting(loop_);
+    WaitForSceneCommand();
     scene.Start(1, 1);
     EXPECT_EQ(scene.GetAlpha(), 0);
     scene.Update(0.1f);
@@ -97,7 +105,7 @@ TEST_F(SceneTest, FadesRunAQuarterSecondAndTheirEndCompletesTheWaitingSceneComma
     EXPECT_EQ(scene.GetAlpha(), 255);
     EXPECT_FALSE(loop_.IsBusy());
 
-    RunSceneCommandWaiting(loop_);
+    WaitForSceneCommand();
     scene.Close(1, 1);
     scene.Update(0.2f);
     EXPECT_FALSE(scene.IsClosed());
@@ -109,7 +117,7 @@ TEST_F(SceneTest, FadesRunAQuarterSecondAndTheirEndCompletesTheWaitingSceneComma
     // Without notify nothing is completed.
     CScene quiet;
     quiet.Load(nullptr);
-    RunSceneCommandWaiting(loop_);
+    WaitForSceneCommand();
     quiet.Start(1, 0);
     quiet.Update(0.3f);
     quiet.Close(0, 0);
@@ -139,27 +147,31 @@ TEST_F(SceneTest, ASceneFadeNeverRaisesAnObjectsOwnAlpha) {
     EXPECT_EQ(faint->m_alpha, 40);
 }
 
+// Notes whether the "scene" command still ran when the scene made its controller.
+bool g_sceneRunningWhenControllerMade = true;
+class SceneWatcher : public CPuzzle {
+public:
+    SceneWatcher() { g_sceneRunningWhenControllerMade = g_pEventLoop->IsCurrent("scene", nullptr); }
+};
+const ControllerRegistration kSceneWatcher("test_scene_watcher", MakeController<SceneWatcher>);
+
 TEST_F(SceneTest, StartingUnderAScreenFadeShowsTheSceneAtOnceAndCompletesFirst) {
     CInterface interface;
+    WaitForSceneCommand();
     interface.m_fadeMode = SCREEN_FADE_OUT;
-    static bool sceneRunningWhenControllerMade;
-    sceneRunningWhenControllerMade = true;
-    SetControllerMakerForTests([](const char*) {
-        sceneRunningWhenControllerMade = g_pEventLoop->IsCurrent("scene", nullptr);
-        return ControllerMade{new CPuzzle(), false};
-    });
+    g_sceneRunningWhenControllerMade = true;
     CScene scene;
     scene.Load(nullptr);
-    scene.m_controllerLine = "menu_main";
-    RunSceneCommandWaiting(loop_);
+    scene.m_controllerLine = "test_scene_watcher";
     scene.Start(1, 1);
-    SetControllerMakerForTests(nullptr);
     EXPECT_EQ(scene.GetAlpha(), 255);
-    EXPECT_FALSE(sceneRunningWhenControllerMade);
+    EXPECT_FALSE(g_sceneRunningWhenControllerMade);
     ASSERT_NE(scene.m_controller, nullptr);
 
     // Closing under the fade ends at once too.
-    RunSceneCommandWaiting(loop_);
+    interface.m_fadeMode = SCREEN_FADE_IDLE;
+    WaitForSceneCommand();
+    interface.m_fadeMode = SCREEN_FADE_OUT;
     scene.Close(1, 1);
     EXPECT_TRUE(scene.IsClosed());
     EXPECT_FALSE(loop_.IsBusy());
@@ -176,10 +188,12 @@ TEST_F(SceneTest, TheLocationRemembersOnlyBaseScenesThatShowTheBar) {
         {"scenes\\node1\\node1_hall.mor", 1, 1, "before"},
         {"scenes\\menu\\menu_main.mor", 0, 0, "before"},
         {"node1_attic.mor", 0, 1, "node1_attic"},
-        // Names the profile cannot hold whole, and names without a file part, are not kept.
+        // Names the profile cannot hold whole, and names shorter than an extension, are not kept;
+        // a file part that is only its extension is kept as an empty name.
         {"scenes\\node1\\node1_long_cellar.mor", 0, 1, "before"},
         {"scenes\\node1\\node1_cellar123.mor", 0, 1, "node1_cellar123"},
-        {"scenes\\node1\\.mor", 0, 1, "before"},
+        {"scenes\\node1\\.mor", 0, 1, ""},
+        {"scenes\\node1\\mor", 0, 1, "before"},
         {"", 0, 1, "before"},
     };
     for (const Case& c : cases) {
@@ -197,23 +211,22 @@ TEST_F(SceneTest, TheLocationRemembersOnlyBaseScenesThatShowTheBar) {
     }
 }
 
+const ControllerRegistration kPlainController("test_plain", MakeController<CPuzzle>);
+const ControllerRegistration kOtherController("test_other", MakeController<CPuzzle>);
+const ControllerRegistration kLevelController("test_level", MakeController<CPuzzle>, true);
+// A word registered twice keeps its first controller.
+const ControllerRegistration kLevelAgain("test_level", MakeController<CPuzzle>, false);
+
 TEST_F(SceneTest, TheControllerComesFromTheFirstWordAndTheHiddenObjectGameTakesTheSecond) {
-    SetControllerMakerForTests([](const char* word) {
-        ControllerMade made;
-        if (CompareNoCase(word, "puzzle_clock") == 0 || CompareNoCase(word, "ui_ok") == 0)
-            made.controller = new CPuzzle();
-        if (CompareNoCase(word, "puzzle_hog") == 0) made = {new CPuzzle(), true};
-        return made;
-    });
     struct Case {
         const char* line;
         const char* key;  // null: no controller
     };
     const Case cases[] = {
-        {"puzzle_hog L3", "L3"},
-        {"PUZZLE_CLOCK", "PUZZLE_CLOCK"},
-        {"  ui_ok   extra words here", "ui_ok"},
-        {"puzzle_unknown", nullptr},
+        {"test_level L3", "L3"},
+        {"TEST_PLAIN", "TEST_PLAIN"},
+        {"  test_other   extra words here", "test_other"},
+        {"test_unknown", nullptr},
         {"", nullptr},
         {"   ", nullptr},
     };
@@ -233,7 +246,6 @@ TEST_F(SceneTest, TheControllerComesFromTheFirstWordAndTheHiddenObjectGameTakesT
         scene.CreateController();
         EXPECT_EQ(scene.m_controller.get(), first);
     }
-    SetControllerMakerForTests(nullptr);
 }
 
 TEST_F(SceneTest, FindObjectMatchesPartsOfPathsAndWholeHotSpotLabels) {
@@ -381,47 +393,13 @@ TEST_F(SceneTest, SceneEventsRunTheFirstTrueEntryWithNoObject) {
     loop_.Clear();
 }
 
-Log g_movieLog;
-
-class FakeMovie : public SceneMovie {
-public:
-    void Play(const char* file, bool loop) override {
-        g_movieLog.push_back(std::string("play ") + file + (loop ? " loop" : ""));
-    }
-    bool Update(float) override { return ++m_updates >= 2; }
-    void Draw() override { g_movieLog.push_back("draw movie"); }
-    void OnDeviceLost() override {}
-    void OnDeviceReset() override {}
-    int m_updates = 0;
-};
-
-TEST_F(SceneTest, AMovieReportsItsEndEveryFrameAndTheMovieSceneDrawsNothingElse) {
-    g_movieLog.clear();
-    g_sceneLinks.createMovie = [] { return std::unique_ptr<SceneMovie>(new FakeMovie()); };
-    SetScriptCommand("waitfor", WaitOnly);
+TEST_F(SceneTest, TheMovieSceneDrawsNothingButItsTexts) {
     HookScene s({{"back", -5000.0f}});
     s.scene.m_movieScene = 1;
     g_pCurrentScene = &s.scene;
-    s.scene.PlayMovie("movies\\intro.ogg");
-    EXPECT_EQ(g_movieLog, (Log{"play movies\\intro.ogg"}));
-    loop_.QueueCommand("waitfor", "movie", nullptr, nullptr, nullptr);
-    loop_.SpawnNextEvent();
-    s.scene.Update(0.1f);
-    EXPECT_TRUE(loop_.IsBusy());
-    s.scene.Update(0.1f);
-    EXPECT_FALSE(loop_.IsBusy());
     s.log.clear();
-    g_movieLog.clear();
     s.scene.Draw();
-    EXPECT_EQ(g_movieLog, (Log{"draw movie"}));
     EXPECT_TRUE(s.log.empty());
-    SetScriptCommand("waitfor", nullptr);
-    g_sceneLinks = {};
-
-    // Without a movie player nothing plays.
-    CScene plain;
-    plain.PlayMovie("movies\\intro.ogg");
-    EXPECT_EQ(plain.m_movie, nullptr);
 }
 
 TEST_F(SceneTest, TheSparksCoverTheFirstVisibleParticlesHotSpot) {
@@ -446,18 +424,27 @@ TEST_F(SceneTest, TheSparksCoverTheFirstVisibleParticlesHotSpot) {
     EXPECT_EQ(sparks->m_halfWidth, 100.0f);
     EXPECT_EQ(sparks->m_halfHeight, 30.0f);
 
-    // When the chosen hot spot hides, the sparks move to the next one, fitted to its outline.
+    // Running sparks stay where they are when the chosen hot spot hides and another carries
+    // the name.
     boxed->m_visibleCondition = MakeOwnedText("node 9");
     scene.RefreshObjects();
     EXPECT_TRUE(sparks->m_continuous);
-    EXPECT_EQ(sparks->m_position.x, 30.0f - 512.0f);
-    EXPECT_EQ(sparks->m_position.y, 384.0f - 50.0f);
-    EXPECT_EQ(sparks->m_halfHeight, 40.0f);
+    EXPECT_EQ(sparks->m_position.x, 200.0f - 512.0f);
+    EXPECT_EQ(sparks->m_halfHeight, 30.0f);
 
+    // Once they have stopped, the next refresh fits them to the hot spot's rectangle, which an
+    // outline alone leaves empty.
     outlined->m_visibleCondition = MakeOwnedText("node 9");
     scene.RefreshObjects();
     EXPECT_FALSE(sparks->m_continuous);
     EXPECT_TRUE(plain->IsVisible());
+    outlined->m_visibleCondition.reset();
+    scene.RefreshObjects();
+    EXPECT_TRUE(sparks->m_continuous);
+    EXPECT_EQ(sparks->m_position.x, 0.0f - 512.0f);
+    EXPECT_EQ(sparks->m_position.y, 384.0f - 0.0f);
+    EXPECT_EQ(sparks->m_halfWidth, 0.0f);
+    EXPECT_EQ(sparks->m_halfHeight, 0.0f);
 }
 
 TEST_F(SceneDeviceTest, ABoardClipNeverOutlivesTheScenesOwnDrawing) {

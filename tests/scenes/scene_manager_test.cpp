@@ -9,7 +9,9 @@
 #include "platform/system.h"
 #include "shell/app_loop.h"
 #include "shell/d3d.h"
-#include "shell/shell_links.h"
+#include "engine/game/in_game_bar.h"
+#include "engine/scene/controller_factory.h"
+#include "engine/scene/script_conditions.h"
 #include "tests/scenes/scene_fixture.h"
 
 namespace scenes_test {
@@ -17,7 +19,7 @@ namespace {
 
 Log g_drawLog;
 
-// Every controller word makes a controller that logs its scene's drawing by its key.
+// Every scene's controller logs its scene's drawing by its key, the scene's name.
 class NamedController : public CPuzzle {
 public:
     void DrawOverlay() override { g_drawLog.push_back(m_key.c_str()); }
@@ -25,13 +27,16 @@ public:
     void OnDeviceReset() override { g_drawLog.push_back(std::string(m_key.c_str()) + "+"); }
 };
 
-ControllerMade MakeNamed(const char*) { return {new NamedController(), false}; }
+const ControllerRegistration kNamed("test_named", MakeController<NamedController>, true);
+
+std::string NameOf(const CScene* scene) {
+    return scene && scene->m_controller ? scene->m_controller->m_key.c_str() : "<none>";
+}
 
 class SceneManagerTest : public SceneTest {
 protected:
     void SetUp() override {
         g_drawLog.clear();
-        SetControllerMakerForTests(MakeNamed);
         AddScene("node1_hall", 1, {{"", "tag hall_events"}});
         AddScene("node1_garden", 1, {});
         AddScene("ui_ok", 0, {});
@@ -42,7 +47,6 @@ protected:
     }
     void TearDown() override {
         manager_.reset();
-        SetControllerMakerForTests(nullptr);
         platform::SetClockForTests(nullptr);
         SceneTest::TearDown();
     }
@@ -51,19 +55,19 @@ protected:
         content::ObjectRecord button;
         button.name = "scenes\\" + name + "\\button.png";
         content::SceneWriter w;
-        w.SceneName(content::ScenePath(name)).Controller(name).ShowInterface(show).Sprite(button);
+        w.SceneName(content::ScenePath(name)).Controller("test_named " + name).ShowInterface(show).Sprite(button);
         if (!events.empty()) w.Events(events);
         content_.AddScene(name, w.Done());
     }
 
     std::string Current() const {
-        return g_pCurrentScene ? g_pCurrentScene->m_controllerLine.c_str() : "<none>";
+        return NameOf(g_pCurrentScene);
     }
     std::vector<std::string> Stack() const {
         std::vector<std::string> names;
         for (size_t i = 0; i < manager_->GetSceneCount(); ++i) {
             CScene* s = manager_->GetScene(i);
-            names.push_back(std::string(s->m_controllerLine.c_str()) +
+            names.push_back(NameOf(s) +
                             (s->IsClosed() ? " closed" : s->IsClosing() ? " closing" : ""));
         }
         return names;
@@ -195,11 +199,10 @@ TEST_F(SceneManagerTest, TheInterfaceSceneIsTheTopMostOneShowingTheBar) {
         CScene* found = manager_->GetInterfaceScene();
         if (!c.expected) {
             EXPECT_EQ(found, nullptr);
-            EXPECT_FALSE(g_shellLinks.hasInterfaceScene());
+
         } else {
             ASSERT_NE(found, nullptr);
-            EXPECT_STREQ(found->m_controllerLine.c_str(), c.expected);
-            EXPECT_TRUE(g_shellLinks.hasInterfaceScene());
+            EXPECT_EQ(NameOf(found), c.expected);
         }
     }
 }
@@ -219,7 +222,7 @@ TEST_F(SceneManagerTest, TheMovieSceneIsAnEmptyBaseSceneWithoutTheBar) {
     EXPECT_EQ(g_frameClockLast, 5000u);
     // A change to a movie closes what was open.
     ASSERT_TRUE(manager_->ChangeScene(nullptr, ""));
-    EXPECT_EQ(Stack(), (std::vector<std::string>{" closing", "ui_ok closing", ""}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"<none> closing", "ui_ok closing", "<none>"}));
 }
 
 TEST_F(SceneManagerTest, SceneCommandsWaitForTheTransitionOrFinishAtOnceWhenNoneStarts) {
@@ -265,7 +268,7 @@ TEST_F(SceneManagerTest, EventSceneQueuesTheCurrentScenesEvents) {
     loop_.Clear();
 }
 
-TEST_F(SceneManagerTest, AChangeLetsAClosingSceneFadeOnFromWhereItIs) {
+TEST_F(SceneManagerTest, AChangeStartsAClosingScenesFadeOutAgain) {
     manager_->OpenScene("node1_hall", "");
     manager_->OpenScene("ui_ok", "");
     Frames(3);
@@ -274,31 +277,23 @@ TEST_F(SceneManagerTest, AChangeLetsAClosingSceneFadeOnFromWhereItIs) {
     CScene* ok = manager_->GetScene(1);
     ASSERT_EQ(ok->GetAlpha(), 155);
     ASSERT_TRUE(manager_->ChangeScene("node1_garden", ""));
-    EXPECT_EQ(ok->GetAlpha(), 155);
+    EXPECT_EQ(ok->GetAlpha(), 255);
     EXPECT_EQ(ok->m_notify, 0);
-    // It closes (and goes) before the scene below, whose fade-out began only now.
+    // Both fade out together now and are removed one per frame, lowest first.
     manager_->Update(0.16f);
-    EXPECT_EQ(Stack(), (std::vector<std::string>{"node1_hall closing", "node1_garden"}));
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"node1_hall closing", "ui_ok closing", "node1_garden"}));
+    manager_->Update(0.1f);
+    EXPECT_EQ(Stack(), (std::vector<std::string>{"ui_ok closed", "node1_garden"}));
 }
 
-TEST_F(SceneManagerTest, TheBarConversationAndTutorialDrawOverTheInterfaceSceneOnly) {
-    g_sceneLinks.drawConversation = [] { g_drawLog.push_back("conversation"); };
-    g_sceneLinks.drawTutorial = [] { g_drawLog.push_back("tutorial"); };
-    g_sceneLinks.drawBar = [](CScene* scene) {
-        g_drawLog.push_back(std::string("bar over ") + scene->m_controllerLine.c_str());
-    };
+TEST_F(SceneManagerTest, TheBarDrawsOverTheInterfaceSceneOnly) {
+    CInGameBar bar;
     manager_->OpenScene("node1_hall", "");
     manager_->OpenScene("ui_ok", "");
-    g_drawLog.clear();
+    bar.m_scene = nullptr;
     manager_->Draw();
-    EXPECT_EQ(g_drawLog, (Log{"conversation", "tutorial", "bar over node1_hall", "node1_hall",
-                              "ui_ok"}));
-    // Without the bar neither the conversation nor the tutorial is drawn by the scene.
-    g_sceneLinks.drawBar = nullptr;
-    g_drawLog.clear();
-    manager_->Draw();
-    EXPECT_EQ(g_drawLog, (Log{"node1_hall", "ui_ok"}));
-    g_sceneLinks = {};
+    EXPECT_EQ(NameOf(bar.m_scene), "node1_hall");
+    EXPECT_EQ(g_drawLog.back(), "ui_ok") << "the pop-up draws over the bar";
 }
 
 TEST_F(SceneManagerTest, DeviceLossAndResetReachEveryOpenSceneBottomFirst) {
@@ -312,11 +307,12 @@ TEST_F(SceneManagerTest, DeviceLossAndResetReachEveryOpenSceneBottomFirst) {
 }
 
 TEST_F(SceneManagerTest, ConditionsSeeTheCurrentSceneAndItsController) {
+    EXPECT_FALSE(EvalCondition("scene node1"));
     manager_->OpenScene("node1_hall", "");
-    ASSERT_TRUE(g_conditionLinks.currentSceneName);
-    EXPECT_STREQ(g_conditionLinks.currentSceneName(), "scenes\\node1\\node1_hall.mor");
-    EXPECT_FALSE(g_conditionLinks.testAction("ok", ""));
-    EXPECT_FALSE(g_shellLinks.currentSceneIsMaze());
+    EXPECT_TRUE(EvalCondition("scene node1_hall"));
+    EXPECT_TRUE(EvalCondition("scene NODE1"));
+    EXPECT_FALSE(EvalCondition("scene garden"));
+    EXPECT_FALSE(EvalCondition("action ok"));
 }
 
 }  // namespace

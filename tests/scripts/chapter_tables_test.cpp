@@ -376,9 +376,11 @@ TEST_F(ChapterTablesTest, StartingAndContinuingAChapter) {
         {"continue", 3, "hall_main", -1, true, 3, 6,
          {"fade/out", "scene/change/hall_main", "fade/in"}},
         {"continue before any chapter", 0, "", -1, true, 1, 6, {"scene/change/lane"}},
-        {"continue without a remembered scene", 3, "", -1, true, 3, 6, {"scene/change/hall"}},
+        // Without a usable remembered scene the change names no scene, and so changes nothing.
+        {"continue without a remembered scene", 3, "", -1, true, 3, 6,
+         {"fade/out", "scene/change", "fade/in"}},
         {"continue with a scene that is no name", 3, "a, quit", -1, true, 3, 6,
-         {"scene/change/hall"}},
+         {"fade/out", "scene/change", "fade/in"}},
         {"new chapter", 1, "hall_main", 3, true, 3, 0, {"scene/change/hall"}},
         {"chapter past the last", 3, "hall_main", kLastChapter + 1, false, 3, 6, {}},
         {"chapter 0", 3, "hall_main", 0, false, 3, 6, {}},

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_links.h"
 #include "tests/scripts/script_fixture.h"
 
 namespace {
@@ -186,22 +185,6 @@ TEST_F(EventLoopTest, ClicksEndOnlyWaitsThatAskForThem) {
         int frames = FramesUntilIdle(0.25f, 99);
         EXPECT_EQ(frames < 0 ? -1 : frames + 1, row.frames) << row.script;
     }
-}
-
-TEST_F(EventLoopTest, ClicksReachTheConversationAndTutorialOnlyWhileBusy) {
-    std::vector<std::string> seen;
-    g_eventLoopLinks.conversationClick = [&](int16_t x, int16_t y) {
-        seen.push_back("conv " + std::to_string(x) + "," + std::to_string(y));
-    };
-    g_eventLoopLinks.tutorialClick = [&](int16_t, int16_t) { seen.push_back("tutorial"); };
-    loop_->OnClick(1, 2);
-    EXPECT_TRUE(seen.empty());
-    loop_->RunScript("wait 0 click", nullptr);
-    loop_->OnClick(1, 2);
-    EXPECT_TRUE(seen.empty()) << "queued but not started";
-    loop_->Update(0.25f);
-    loop_->OnClick(3, 4);
-    EXPECT_EQ(seen, (std::vector<std::string>{"conv 3,4", "tutorial"}));
 }
 
 TEST_F(EventLoopTest, SignalsCompleteOnlyTheMatchingRunningCommand) {
@@ -386,21 +369,6 @@ TEST_F(EventLoopTest, NodeCommandsStartChaptersBehindThemselves) {
     loop_->Update(0.25f);
     EXPECT_EQ(Queued(), (Commands{"scene/change/lane"}));
     EXPECT_STREQ(Profile().lastScene.c_str(), "");
-}
-
-TEST_F(EventLoopTest, TheShellsScriptsReachTheRegisteredEngine) {
-    loop_.reset();
-    std::vector<std::string> observed;
-    g_shellLinks.runScript = [&](const char* script) { observed.emplace_back(script); };
-    loop_ = std::make_unique<CEventLoop>();
-    ShellRunScript("scene open menu_splash, fade in");
-    EXPECT_EQ(observed, (std::vector<std::string>{"scene open menu_splash, fade in"}));
-    EXPECT_EQ(Queued(), (Commands{"scene/open/menu_splash", "fade/in"}));
-    loop_.reset();
-    EXPECT_EQ(g_pEventLoop, nullptr);
-    ShellRunScript("show x");
-    EXPECT_EQ(observed.size(), 2u) << "the earlier link is back";
-    g_shellLinks = ShellLinks{};
 }
 
 }  // namespace

@@ -4,6 +4,10 @@
 
 #include <string>
 
+#include "engine/game/in_game_bar.h"
+#include "engine/scene/puzzle.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/scene_manager.h"
 #include "shell/random.h"
 #include "shell/text_util.h"
 #include "tests/scripts/script_fixture.h"
@@ -11,6 +15,16 @@
 namespace {
 
 using content::ChapterTableWriter;
+
+// Answers "ready" and keeps the argument it was asked with.
+class ReadyController : public CPuzzle {
+public:
+    bool TestAction(const char* word, const char* argument) override {
+        lastArgument = argument;
+        return CompareNoCase(word, "ready") == 0;
+    }
+    std::string lastArgument;
+};
 
 // Chapter 1 with tag a unlisted, b = 0, c = 3; key carried, map used, book_herbs carried;
 // events over those tags; the current scene "hall_main" whose controller answers "ready".
@@ -41,17 +55,22 @@ protected:
         Profile().bookStates[0] = ITEM_CARRIED;
         WriteTables({{content::NodeTablePath(1), node}, {content::BOOKS_TABLE_PATH, books}});
         LoadNode(1);
-        g_conditionLinks.currentSceneName = [this] { return scene_; };
-        g_conditionLinks.heldItemName = [this] { return held_; };
-        g_conditionLinks.testAction = [this](const char* word, const char* argument) {
-            lastArgument_ = argument;
-            return CompareNoCase(word, "ready") == 0;
-        };
+        scene_.m_sceneName = "scenes\\hall_main\\hall_main.mor";
+        scene_.m_controller = std::make_unique<ReadyController>();
+        g_pCurrentScene = &scene_;
+    }
+    void TearDown() override {
+        g_pCurrentScene = nullptr;
+        ScriptFixture::TearDown();
     }
 
-    const char* scene_ = "scenes\\hall_main\\hall_main.mor";
-    const char* held_ = nullptr;
-    std::string lastArgument_;
+    void Hold(const char* item) { bar_.m_heldItem = item ? FindInventoryItem(item) : nullptr; }
+    const std::string& LastArgument() const {
+        return static_cast<ReadyController*>(scene_.m_controller.get())->lastArgument;
+    }
+
+    CInGameBar bar_;
+    CScene scene_;
 };
 
 TEST_F(ScriptConditionsTest, TruthTable) {
@@ -128,30 +147,19 @@ TEST_F(ScriptConditionsTest, TruthTable) {
 }
 
 TEST_F(ScriptConditionsTest, TermsAskTheComponentsThatAnswerThem) {
-    held_ = "Key";
+    Hold("key");
     EXPECT_TRUE(EvalCondition("using KEY"));
     EXPECT_FALSE(EvalCondition("using map"));
 
     EXPECT_TRUE(EvalCondition("action ready now"));
-    EXPECT_EQ(lastArgument_, "now");
+    EXPECT_EQ(LastArgument(), "now");
     EXPECT_TRUE(EvalCondition("action ready"));
-    EXPECT_EQ(lastArgument_, "");
+    EXPECT_EQ(LastArgument(), "");
 
-    // Without a current scene (or before the scene manager fills the link) scene and action
-    // terms are false.
-    scene_ = nullptr;
-    EXPECT_FALSE(EvalCondition("scene hall"));
-    g_conditionLinks = {};
+    // Without a current scene scene and action terms are false.
+    g_pCurrentScene = nullptr;
     EXPECT_FALSE(EvalCondition("scene hall"));
     EXPECT_FALSE(EvalCondition("action ready"));
-    EXPECT_FALSE(EvalCondition("using key"));
-    EXPECT_TRUE(EvalCondition("has key")) << "the chapter's rows answer until the bar does";
-
-    g_conditionLinks.hasItem = [](const char* item) { return CompareNoCase(item, "lamp") == 0; };
-    g_conditionLinks.hasUsedItem = [](const char*) { return true; };
-    EXPECT_TRUE(EvalCondition("has lamp"));
-    EXPECT_FALSE(EvalCondition("has key"));
-    EXPECT_TRUE(EvalCondition("used anything"));
 }
 
 TEST_F(ScriptConditionsTest, RandomTermsFollowTheGameGenerator) {

@@ -38,8 +38,6 @@ protected:
     void TearDown() override {
         loop_.reset();
         ClearNodeData();
-        g_conditionLinks = {};
-        g_eventLoopLinks = {};
         cache_.reset();
         state_.reset();
         g_windowTitle[0] = '\0';

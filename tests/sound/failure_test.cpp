@@ -113,7 +113,7 @@ TEST(SoundServiceTest, WithoutADeviceEveryCallIsANoOp) {
     sound.StopSound("a");
     sound.PauseAll();
     sound.ResumeAll();
-    sound.Update();
+    g_doneSignals += sound.Update();
     EXPECT_FALSE(sound.IsSoundPlaying("sounds\\a.ogg"));
     EXPECT_FALSE(sound.RenderLoopback(nullptr, 0));
     EXPECT_EQ(sound.GetSoundCount(), 0);

@@ -30,8 +30,8 @@ inline constexpr int kFrameSamples = kRate * 16 / 1000;  // one game frame of 16
 inline constexpr float kAudible = 0.05f;
 inline constexpr float kSilent = 1e-4f;
 
+// The "sound" completions the service sent in the frames of the running test.
 inline int g_doneSignals = 0;
-inline void CountDone() { ++g_doneSignals; }
 
 // A tone at the loopback rate unless told otherwise.
 inline std::string Tone(double seconds, int channels = 2, int rate = kRate, float amplitude = 0.5f) {
@@ -61,10 +61,8 @@ protected:
         ::setenv("HOME", m_folder.Path().c_str(), 1);
         ::setenv("XDG_DATA_HOME", m_folder.Path().c_str(), 1);
         g_doneSignals = 0;
-        SetSoundDoneHandler(&CountDone);
         ASSERT_TRUE(m_sound.InitLoopback(kRate));
     }
-    void TearDown() override { SetSoundDoneHandler(nullptr); }
 
     // "data/sounds.dat" holding each (name, bytes) as "sounds\<name>".
     void Pack(const std::vector<std::pair<std::string, std::string>>& files) {
@@ -91,7 +89,7 @@ protected:
         m_longestGap = 0;
         for (long n = std::lround(seconds * kRate / kFrameSamples); n > 0; --n) {
             m_sound.RenderLoopback(mix.data(), kFrameSamples);
-            m_sound.Update();
+            g_doneSignals += m_sound.Update();
             levels.push_back(Rms(mix));
             for (size_t i = 0; i < mix.size(); i += 2) {
                 run = std::fabs(mix[i]) < 1e-6f && std::fabs(mix[i + 1]) < 1e-6f ? run + 1 : 0;

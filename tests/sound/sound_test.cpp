@@ -167,7 +167,7 @@ TEST_F(SoundTest, PauseAllAndResumeAllLeaveASoundThatHadEndedToEnd) {
     m_sound.PauseAll();
     EXPECT_LT(Render(0.3), kSilent);
     // An update while inactive (the window being moved) collects the effect as ended.
-    m_sound.Update();
+    g_doneSignals += m_sound.Update();
     EXPECT_EQ(g_doneSignals, 1);
     EXPECT_EQ(m_sound.FindSound("sounds\\beep.ogg"), nullptr);
 
@@ -187,7 +187,7 @@ TEST_F(SoundTest, ResumeAllDoesNotReplayAnEndedSoundThatWasPaused) {
     m_sound.ResumeAll();
     EXPECT_EQ(SourceInt("sounds\\beep.ogg", AL_SOURCE_STATE), AL_STOPPED);
     EXPECT_LT(Render(0.05), kSilent);
-    m_sound.Update();
+    g_doneSignals += m_sound.Update();
     EXPECT_EQ(g_doneSignals, 1);
     EXPECT_EQ(m_sound.GetSoundCount(), 0);
 }

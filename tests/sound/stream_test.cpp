@@ -105,7 +105,7 @@ TEST_F(SoundTest, AStreamThatRanDryInALongFramePlaysOnFromWhereItWas) {
     }
     // A four-second frame: the queued 2.73 s run out at 2.73 s into the file.
     Render(3.0);
-    m_sound.Update();
+    g_doneSignals += m_sound.Update();
     EXPECT_EQ(g_doneSignals, 0);
     ASSERT_EQ(m_sound.GetSoundCount(), 1);
 
@@ -145,7 +145,7 @@ TEST_F(SoundTest, ALoopingStreamLoopsWithoutGapOrLostTailAndSurvivesALongFrame) 
     EXPECT_LT(m_longestGap, static_cast<size_t>(kRate / 1000));
 
     Render(4.0);
-    m_sound.Update();
+    g_doneSignals += m_sound.Update();
     for (float level : Frames(1.0)) EXPECT_GT(level, kAudible);
     EXPECT_EQ(m_sound.GetSoundCount(), 1);
     EXPECT_EQ(m_sound.GetSound(0), track);
@@ -177,7 +177,7 @@ TEST_F(SoundTest, APausedStreamResumesThroughPlaySoundWithoutRunningDry) {
     Frames(0.5);
     m_sound.PauseChannel(SOUND_MUSIC);
     EXPECT_LT(Render(5.0), kSilent);
-    m_sound.Update();
+    g_doneSignals += m_sound.Update();
     EXPECT_FALSE(m_sound.IsSoundPlaying("music\\theme.ogg"));
 
     ASSERT_TRUE(m_sound.PlaySound("music\\theme.ogg", SOUND_MUSIC, true, true, false));

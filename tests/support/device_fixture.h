@@ -1,6 +1,7 @@
 #pragma once
 // A headless main window with the game state and the shell's device on it, torn down after each
-// test; every device test hook and device-user slot starts and ends in its normal state.
+// test; every device test hook starts and ends in its normal state. A recording scene shows
+// what the device's users hear of losses and resets.
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,17 @@
 #include <vector>
 
 #include "engine/game/game_state.h"
+#include "engine/scene/controller_factory.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/device_testing.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app_loop.h"
 #include "shell/d3d.h"
+#include "shell/file_cache.h"
 #include "shell/win_main.h"
+#include "tests/support/temp_work_folder.h"
+#include "tools/content/scene_writer.h"
 
 namespace device_test {
 
@@ -23,35 +29,21 @@ inline platform::LRESULT PlainWindowProc(platform::HWND hwnd, platform::UINT mes
     return platform::DefWindowProc(hwnd, message, wParam, lParam);
 }
 
-// The device users' hooks as they ran: "bar-" for a loss, "bar+" for a reset, and so on.
+// What the recording scene's controller heard: "scene-" for a loss, "scene+" for a reset.
 inline std::vector<std::string>& HookLog() {
     static std::vector<std::string> log;
     return log;
 }
 
-template <DeviceUser User>
-void RecordHook(const char* mark) {
-    static constexpr const char* kNames[] = {"bar", "interface", "scenes", "dialogue", "tutorial"};
-    HookLog().push_back(std::string(kNames[static_cast<int>(User)]) + mark);
-}
+class DeviceProbe : public CPuzzle {
+public:
+    void OnDeviceLost() override { HookLog().push_back("scene-"); }
+    void OnDeviceReset() override { HookLog().push_back("scene+"); }
+};
+inline const ControllerRegistration kDeviceProbe("test_device_probe", MakeController<DeviceProbe>);
 
-template <DeviceUser User>
-void InstallRecordingHook() {
-    SetDeviceUserHooks(User, {[] { RecordHook<User>("-"); }, [] { RecordHook<User>("+"); }});
-}
-
-inline void InstallRecordingHooks() {
-    InstallRecordingHook<DeviceUser::InGameBar>();
-    InstallRecordingHook<DeviceUser::Interface>();
-    InstallRecordingHook<DeviceUser::SceneManager>();
-    InstallRecordingHook<DeviceUser::Dialogue>();
-    InstallRecordingHook<DeviceUser::Tutorial>();
-}
-
-inline const std::vector<std::string> kLostInOrder = {"bar-", "interface-", "scenes-", "dialogue-",
-                                                      "tutorial-"};
-inline const std::vector<std::string> kResetInOrder = {"bar+", "interface+", "scenes+",
-                                                       "dialogue+", "tutorial+"};
+inline const std::vector<std::string> kLostInOrder = {"scene-"};
+inline const std::vector<std::string> kResetInOrder = {"scene+"};
 
 // Concatenates hook sequences, for expected logs.
 inline std::vector<std::string> Then(std::vector<std::string> a,
@@ -82,8 +74,10 @@ protected:
         if (g_hWnd) platform::DestroyWindow(g_hWnd);
         g_hWnd = nullptr;
         platform::ReleaseWindowResources();
+        sceneManager_.reset();
+        fileCache_.reset();
+        folder_.reset();
         gameState_.reset();
-        ResetDeviceUserHooks();
         platform::ResetDeviceTestHooks();
         platform::SetDesktopSizeForTests(0, 0);
         g_deviceLost = false;
@@ -99,7 +93,27 @@ protected:
         return CreateD3D(g_hWnd);
     }
 
+    // A scene manager with one open scene whose controller records what it hears; the device's
+    // loss and reset reach it through the scene manager.
+    void OpenRecordingScene() {
+        if (sceneManager_) return;
+        folder_ = std::make_unique<TempWorkFolder>();
+        const std::string path = content::ScenePath("test_device");
+        content::SceneWriter scene;
+        scene.SceneName(path).Controller("test_device_probe").Done();
+        content::ArchiveBuilder archive;
+        archive.Add(path, scene.Bytes());
+        ASSERT_TRUE(folder_->WriteArchive("scenes", archive.Build()));
+        fileCache_ = std::make_unique<CFileCache>();
+        sceneManager_ = std::make_unique<CSceneManager>();
+        ASSERT_TRUE(sceneManager_->OpenScene("test_device", ""));
+        HookLog().clear();
+    }
+
     std::unique_ptr<CGameState> gameState_;
+    std::unique_ptr<TempWorkFolder> folder_;
+    std::unique_ptr<CFileCache> fileCache_;
+    std::unique_ptr<CSceneManager> sceneManager_;
 };
 
 }  // namespace device_test

@@ -7,17 +7,42 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/scene/controller_factory.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/scene_manager.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/app_loop.h"
-#include "shell/shell_links.h"
 #include "shell/win_main.h"
+#include "tools/content/scene_writer.h"
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 namespace testing_support {
+
+namespace {
+
+// Records what reaches its scene's controller through the interface.
+class ProbeController : public CPuzzle {
+public:
+    void OnLButtonDown(int16_t x, int16_t y) override { clicks.push_back({"ldown", x, y}); }
+    void OnLButtonUp(int16_t x, int16_t y) override { clicks.push_back({"lup", x, y}); }
+    void OnRButtonDown(int16_t x, int16_t y) override { clicks.push_back({"rdown", x, y}); }
+    void OnChar(char character) override { chars.push_back(character); }
+
+    std::vector<GameHarness::Click> clicks;
+    std::vector<char> chars;
+};
+
+const ControllerRegistration kProbeRegistration("test_probe", MakeController<ProbeController>);
+
+ProbeController* CurrentProbe() {
+    if (!g_pCurrentScene) return nullptr;
+    return dynamic_cast<ProbeController*>(g_pCurrentScene->m_controller.get());
+}
+
+}  // namespace
 
 GameHarness::GameHarness() {
     m_previousDir = fs::current_path().string();
@@ -37,20 +62,10 @@ GameHarness::GameHarness() {
         m_boxes.push_back({caption, text});
         return IDOK;
     });
-    g_shellLinks = ShellLinks{};
-    g_shellLinks.runScript = [this](const char* s) { m_scripts.emplace_back(s); };
-    g_shellLinks.onChar = [this](char c) { m_chars.push_back(c); };
-    g_shellLinks.onLButtonDown = [this](int x, int y) { m_clicks.push_back({"ldown", x, y}); };
-    g_shellLinks.onLButtonUp = [this](int x, int y) { m_clicks.push_back({"lup", x, y}); };
-    g_shellLinks.onRButtonDown = [this](int x, int y) { m_clicks.push_back({"rdown", x, y}); };
-    g_shellLinks.onRButtonUp = [this](int x, int y) { m_clicks.push_back({"rup", x, y}); };
-    g_shellLinks.hasInterfaceScene = [this] { return interfaceSceneOpen; };
-    g_shellLinks.currentSceneIsMaze = [this] { return mazeScene; };
 }
 
 GameHarness::~GameHarness() {
     Stop();
-    g_shellLinks = ShellLinks{};
     SetMessageBoxSink(nullptr);
     SetClockForTests(nullptr);
     SetDesktopSizeForTests(0, 0);
@@ -158,6 +173,40 @@ void GameHarness::Post(UINT message, WPARAM wParam, LPARAM lParam) {
 void GameHarness::MoveMouse(float x, float y) {
     SetCursorPosForTests(x, y, x >= 0 && y >= 0 && x < CLIENT_WIDTH && y < CLIENT_HEIGHT);
     Send(WM_MOUSEMOVE);
+}
+
+std::vector<std::string> GameHarness::QueuedCommands() const {
+    std::vector<std::string> commands;
+    if (!g_pEventLoop) return commands;
+    for (size_t i = 0; i < g_pEventLoop->GetQueueLength(); ++i) {
+        const ScriptCommand* c = g_pEventLoop->GetQueuedCommand(i);
+        std::string text = c->word.c_str();
+        for (const char* arg : {c->arg1.c_str(), c->arg2.c_str(), c->arg3.c_str(), c->arg4.c_str()})
+            if (arg[0]) text += std::string(" ") + arg;
+        commands.push_back(text);
+    }
+    return commands;
+}
+
+void GameHarness::WriteProbeScene(bool showInterface) {
+    const std::string path = content::ScenePath("menu_splash");
+    content::SceneWriter scene;
+    scene.SceneName(path).Controller("test_probe").ShowInterface(showInterface ? 1 : 0).Done();
+    content::ArchiveBuilder archive;
+    archive.Add(path, scene.Bytes());
+    WriteArchive("scenes", archive);
+}
+
+const std::vector<GameHarness::Click>& GameHarness::Clicks() const {
+    static const std::vector<Click> none;
+    ProbeController* probe = CurrentProbe();
+    return probe ? probe->clicks : none;
+}
+
+const std::vector<char>& GameHarness::Chars() const {
+    static const std::vector<char> none;
+    ProbeController* probe = CurrentProbe();
+    return probe ? probe->chars : none;
 }
 
 std::string BinaryDir() { return MOORFEN_TEST_BINARY_DIR; }

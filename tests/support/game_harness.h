@@ -1,7 +1,8 @@
 #pragma once
 // Boots the real game headless on a content folder of the test's own: a temporary working folder
-// and save folder, a fake clock stepped by hand, a recording message-box sink, and the shell's
-// links to the engine observed. Frames run one at a time.
+// and save folder, a fake clock stepped by hand and a recording message-box sink. Frames run one
+// at a time; what the game does is read back from the script queue, the message boxes and the
+// probe controller, which records the buttons and characters its scene receives.
 
 #include <cstdint>
 #include <string>
@@ -66,18 +67,20 @@ public:
     void MoveMouse(float x, float y);
 
     const std::vector<RecordedBox>& Boxes() const { return m_boxes; }
-    const std::vector<std::string>& Scripts() const { return m_scripts; }
-    const std::vector<char>& Chars() const { return m_chars; }
-    // Interface button calls: ("ldown"|"lup"|"rdown"|"rup", x, y).
+    // The script engine's queue, the running command first, each as its words joined by spaces.
+    std::vector<std::string> QueuedCommands() const;
+
+    // "scenes\menu\menu_splash.mor", the scene start-up opens, with the probe controller
+    // ("test_probe") and the interface shown or not. Written into the scenes archive.
+    void WriteProbeScene(bool showInterface);
+    // What the probe controller of the current scene received: buttons as ("ldown"|"lup"|"rdown",
+    // x, y) and typed characters, in order. Empty without a probe.
     struct Click {
         std::string kind;
         int x, y;
     };
-    const std::vector<Click>& Clicks() const { return m_clicks; }
-
-    // What the engine would answer the shell.
-    bool interfaceSceneOpen = false;
-    bool mazeScene = false;
+    const std::vector<Click>& Clicks() const;
+    const std::vector<char>& Chars() const;
 
 private:
     std::string m_previousDir;
@@ -88,9 +91,6 @@ private:
     bool m_started = false;
     int m_frames = 0;
     std::vector<RecordedBox> m_boxes;
-    std::vector<std::string> m_scripts;
-    std::vector<char> m_chars;
-    std::vector<Click> m_clicks;
 };
 
 // The build folder, where the game executable lies.

@@ -1,5 +1,7 @@
 #include "tools/content/object_record_writer.h"
 
+#include "tools/content/class_block_layout.h"
+
 namespace content {
 
 namespace {
@@ -10,10 +12,6 @@ void WriteList(ByteWriter* out, const std::vector<RecordEntry>& list) {
 }
 
 }  // namespace
-
-int BlockFieldsWritten(int16_t count, int fields) {
-    return count <= 0 || count > fields ? fields : count;
-}
 
 void WriteObjectRecord(ByteWriter* out, const ObjectRecord& r) {
     out->I16(r.fieldCount);
@@ -62,14 +60,6 @@ std::string ObjectRecordBytes(const ObjectRecord& record) {
     return out.Bytes();
 }
 
-void WriteSpriteBlock(ByteWriter* out, const SpriteBlock& b) {
-    out->Tag("SPRT").I16(b.count);
-    const int fields = BlockFieldsWritten(b.count, 5);
-    out->I16(b.scrollMode);
-    if (fields >= 2) out->F32(b.scrollSpeed);
-    if (fields >= 3) out->F32(b.yaw);
-    if (fields >= 4) out->F32(b.pitch);
-    if (fields >= 5) out->F32(b.roll);
-}
+void WriteSpriteBlock(ByteWriter* out, const SpriteBlock& block) { WriteClassBlock(out, block); }
 
 }  // namespace content

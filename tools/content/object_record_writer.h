@@ -5,8 +5,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/objects/class_blocks.h"
 #include "tools/content/byte_writer.h"
 
 namespace content {
@@ -57,14 +59,14 @@ std::string ObjectRecordBytes(const ObjectRecord& record);
 // The "SPRT" block: its tag, count and the fields the count asks for (field 1 always; 0,
 // below 0 or above 5: all five).
 struct SpriteBlock {
+    using Layout = SpriteBlockLayout;
     int16_t count = 5;
     int16_t scrollMode = 0;
     float scrollSpeed = 1000.0f;
     float yaw = 0.0f, pitch = 0.0f, roll = 0.0f;
+    auto Fields() const { return std::tie(scrollMode, scrollSpeed, yaw, pitch, roll); }
 };
 void WriteSpriteBlock(ByteWriter* out, const SpriteBlock& block);
 
-// How many fields a class block with this count holds (field 1 always).
-int BlockFieldsWritten(int16_t count, int fields);
 
 }  // namespace content
