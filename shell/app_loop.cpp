@@ -9,6 +9,7 @@
 #include "shell/d3d.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
+#include "shell/video_update.h"
 #include "shell/win_main.h"
 
 using namespace platform;
@@ -91,11 +92,12 @@ void ResetFrameTimer() {
 
 void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
-    // The conversation player, tutorial and video manager take their places in this order
-    // (after the scenes, before the event loop; the video manager before the sound) when they land.
+    // The conversation player and tutorial take their places after the scenes, before the event
+    // loop, when they land.
     if (g_pSceneManager) g_pSceneManager->Update(frameSeconds);
     if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pInterface) g_pInterface->Update(frameSeconds);
+    VideoManagerUpdate(frameSeconds);
     if (g_pSoundManager) g_pSoundManager->Update();
     if (g_deviceLost) RecoverLostDevice();
 }

@@ -24,6 +24,7 @@
 #include "shell/random.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
+#include "shell/video_update.h"
 
 using namespace platform;
 
@@ -93,12 +94,12 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // The conversation player and tutorial follow the scene manager, the video manager the
-    // event loop, when they land.
+    // The conversation player and tutorial follow the scene manager when they land.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
     new CEventLoop();
+    g_pVideoManager = new platform::VideoManager(2);
     new CSoundManager();
     g_pSoundManager->Init();
 
@@ -131,6 +132,8 @@ void AppShutDown() {
     g_pSceneManager = nullptr;
     delete g_pSoundManager;
     g_pSoundManager = nullptr;
+    delete g_pVideoManager;
+    g_pVideoManager = nullptr;
 
     CloseInstanceGuard(g_hInstanceMapping);
     g_hInstanceMapping = nullptr;

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <new>
 
+#include "engine/objects/ortho_quad.h"
 #include "platform/texture.h"
 #include "shell/d3d.h"
-#include "shell/file_cache.h"
 #include "shell/random.h"
 
 using namespace platform;
@@ -14,13 +14,6 @@ using namespace platform;
 namespace {
 
 constexpr float kSimulateStep = 0.01f;
-
-// The unit quad's corners and the texture coordinates of the six vertices: A B C, A C D.
-constexpr D3DXVECTOR3 kCorners[4] = {{-0.5f, -0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f},
-                                     {0.5f, 0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}};
-constexpr int kQuadCorner[6] = {0, 1, 2, 0, 2, 3};
-constexpr float kCornerU[4] = {0.0f, 0.0f, 1.0f, 1.0f};
-constexpr float kCornerV[4] = {1.0f, 0.0f, 0.0f, 1.0f};
 
 // Cut toward zero, saturating, so any float count stays defined (NaN gives 0).
 int32_t TruncateCount(float value) {
@@ -77,18 +70,7 @@ void CBaseEmitter::Draw() {
         D3DXMatrixTranslation(&translation, p.position.x, p.position.y, p.position.z);
         D3DXMatrixMultiply(&world, &scaling, &rotation);
         D3DXMatrixMultiply(&world, &world, &translation);
-
-        D3DXVECTOR2 corners[4];
-        for (int c = 0; c < 4; ++c) {
-            D3DXVECTOR3 placed;
-            D3DXVec3TransformCoord(&placed, &kCorners[c], &world);
-            corners[c] = OrthoToScreen(placed);
-        }
-        const D3DCOLOR colour = D3DXCOLOR{1.0f, 1.0f, 1.0f, p.alpha};
-        for (int v = 0; v < 6; ++v) {
-            const int c = kQuadCorner[v];
-            *out++ = SpriteVertex{corners[c].x, corners[c].y, colour, kCornerU[c], kCornerV[c]};
-        }
+        out = AppendOrthoQuad(out, world, D3DXCOLOR{1.0f, 1.0f, 1.0f, p.alpha});
     }
     // Glow adds the texture's colour whatever the alphas; the others blend by alpha.
     DrawTexturedTriangles(g_pd3dDevice, texture, m_vertexBuffer.get(), drawn * 6,
@@ -122,26 +104,7 @@ void CBaseEmitter::OnDeviceReset() { CreateVertexBuffer(); }
 bool CBaseEmitter::LoadTexture(const char* path) {
     // The new, empty set replaces any earlier texture whatever happens next.
     m_texture = std::make_unique<TileSet>();
-    if (!path || !g_pFileCache) return false;
-    int32_t size = 0;
-    PackedFilePtr file(g_pFileCache->ReadFile(path, &size));
-    if (!file || size <= 0) {
-        ReportPictureFailure(path);
-        return false;
-    }
-
-    IDirect3DTexture9* texture = nullptr;
-    const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
-        g_pd3dDevice, file.get(), UINT(size), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
-        D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0, nullptr, nullptr, &texture);
-    file.reset();
-    if (result != D3D_OK || !texture) {
-        ReportPictureFailure(path);
-        return false;
-    }
-    m_texture->textures[0] = texture;
-    m_texture->count = 1;
-    return true;
+    return LoadArchiveTexture(m_texture.get(), path, nullptr);
 }
 
 bool CBaseEmitter::IsFinished() const {
@@ -304,9 +267,7 @@ D3DXVECTOR3 CBaseEmitter::ScreenToOrtho(int x, int y) {
     return D3DXVECTOR3{float(int64_t(x) - 512), float(384 - int64_t(y)), 0.0f};
 }
 
-D3DXVECTOR2 CBaseEmitter::OrthoToScreen(const D3DXVECTOR3& point) {
-    return D3DXVECTOR2{point.x + 512.0f, 384.0f - point.y};
-}
+D3DXVECTOR2 CBaseEmitter::OrthoToScreen(const D3DXVECTOR3& point) { return OrthoPointToScreen(point); }
 
 int CBaseEmitter::BeginEmission() {
     const int n = EmitCount();

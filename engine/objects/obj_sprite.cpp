@@ -159,7 +159,10 @@ void CObjSprite::SetAdditiveStates() { SetAdditiveSpriteStates(g_pd3dDevice); }
 
 void CObjSprite::Draw() {
     if (!IsVisible() || !m_tileSet || m_tileSet->count <= 0 || !m_tileSet->textures[0]) return;
-    D3DXVECTOR3 p = m_scrollMode != SCROLL_NONE ? m_scrollPosition : m_position;
+    DrawTileSet(*m_tileSet, m_scrollMode != SCROLL_NONE ? m_scrollPosition : m_position, m_scrollMode);
+}
+
+void CObjSprite::DrawTileSet(const TileSet& set, D3DXVECTOR3 p, int16_t scrollMode) {
     // A scaled picture stays centred on its unscaled centre.
     if (ScaledX(*this) || ScaledY(*this)) {
         p.x = p.x + float(m_imageWidth / 2) - float(m_imageWidth) * m_scale.x / 2.0f;
@@ -179,23 +182,23 @@ void CObjSprite::Draw() {
         m_sprite->Begin(D3DXSPRITE_ALPHABLEND);
     }
     float copyX = 0.0f, copyY = 0.0f;  // where the wrapped copy of a scrolling picture goes
-    switch (m_scrollMode) {
+    switch (scrollMode) {
         case SCROLL_LEFT: copyX = float(m_imageWidth); break;
         case SCROLL_RIGHT: copyX = -float(m_imageWidth); break;
         case SCROLL_UP: copyY = float(m_imageHeight); break;
         case SCROLL_DOWN: copyY = -float(m_imageHeight); break;
         default: break;
     }
-    DrawTiles(m_world, colour, copyX, copyY);
+    DrawTiles(set, m_world, colour, scrollMode != SCROLL_NONE, copyX, copyY);
     m_sprite->End();
 }
 
-void CObjSprite::DrawTiles(const D3DXMATRIX& transform, D3DCOLOR colour, float copyX, float copyY) {
-    const bool copy = m_scrollMode != SCROLL_NONE;
+void CObjSprite::DrawTiles(const TileSet& set, const D3DXMATRIX& transform, D3DCOLOR colour,
+                           bool copy, float copyX, float copyY) {
     int index = 0;
-    for (int row = 0; row < m_tileSet->rows && index < m_tileSet->count; ++row) {
-        for (int column = 0; column < m_tileSet->columns && index < m_tileSet->count; ++column, ++index) {
-            IDirect3DTexture9* texture = m_tileSet->textures[index];
+    for (int row = 0; row < set.rows && index < set.count; ++row) {
+        for (int column = 0; column < set.columns && index < set.count; ++column, ++index) {
+            IDirect3DTexture9* texture = set.textures[index];
             if (!texture) continue;
             // One transform for the whole picture: each tile sits at its place in it, so scaled
             // and rotated pictures of several tiles stay whole.

@@ -70,8 +70,11 @@ public:
 protected:
     void ReadSpriteBlock(MemFile* file);
     void Scroll(float seconds);
+    // The set's tiles with the object's scale, rotation, tint and alpha, the picture's top-left
+    // at the place; a scrolling picture also draws its wrapped copy.
+    void DrawTileSet(const TileSet& set, platform::D3DXVECTOR3 place, int16_t scrollMode);
 
 private:
-    void DrawTiles(const platform::D3DXMATRIX& transform, platform::D3DCOLOR colour,
-                   float copyX, float copyY);
+    void DrawTiles(const TileSet& set, const platform::D3DXMATRIX& transform,
+                   platform::D3DCOLOR colour, bool copy, float copyX, float copyY);
 };

@@ -2,8 +2,10 @@
 
 #include "engine/objects/class_blocks.h"
 #include "engine/objects/obj_anim.h"
+#include "engine/objects/obj_bink.h"
 #include "engine/objects/obj_hotspot.h"
 #include "engine/objects/obj_item.h"
+#include "engine/objects/obj_particles.h"
 #include "engine/objects/obj_path.h"
 #include "engine/objects/obj_sprite.h"
 #include "engine/objects/object_record.h"
@@ -32,11 +34,11 @@ constexpr SkipBlock kSprite = SkipClassBlock<SpriteBlockLayout>;
 const ObjectClass kClasses[] = {
     {CLASS_SPRITE, Make<CObjSprite>, {kSprite, nullptr}},
     {CLASS_ANIM, Make<CObjAnim>, {kSprite, SkipClassBlock<AnimBlockLayout>}},
-    {CLASS_BINK, nullptr, {kSprite, SkipClassBlock<VideoBlockLayout>}},
+    {CLASS_BINK, Make<CObjBink>, {kSprite, SkipClassBlock<VideoBlockLayout>}},
     {CLASS_HOTSPOT, Make<CObjHotSpot>, {kSprite, SkipClassBlock<HotSpotBlockLayout>}},
     {CLASS_ITEM, Make<CObjItem>, {kSprite, SkipClassBlock<ItemBlockLayout>}},
     {CLASS_PATH, Make<CObjPath>, {kSprite, SkipClassBlock<PathBlockLayout>}},
-    {CLASS_PARTICLES, nullptr, {SkipClassBlock<ParticleBlockLayout>, nullptr}},
+    {CLASS_PARTICLES, Make<CObjParticles>, {SkipClassBlock<ParticleBlockLayout>, nullptr}},
 };
 
 const ObjectClass* FindClass(uint32_t id) {

@@ -1,8 +1,8 @@
 #pragma once
 // The object list of one scene and the place where scene objects are made from their class ids.
 // The scene reader hands every record tag that is no scene chunk to CreateObject, then lets the
-// new object read its record. Classes not built yet are known by their tag and their records are
-// skipped whole (SkipObject), so the reader never takes record bytes for tags.
+// new object read its record. A record the full list refuses is skipped whole (SkipObject), so
+// the reader never takes record bytes for tags.
 
 #include <cstddef>
 #include <cstdint>

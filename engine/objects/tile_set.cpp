@@ -8,6 +8,8 @@
 #include "shell/d3d.h"
 #include "shell/file_cache.h"
 
+using namespace platform;
+
 void TileSet::Release() {
     for (int i = 0; i < count && i < kTileSetCapacity; ++i) {
         if (textures[i]) textures[i]->Release();
@@ -41,4 +43,25 @@ void ReportPictureFailure(const char* path) {
         else if (!platform::IsRegularFile(*loose)) why = "not a regular file";
     }
     platform::ReportFailure("open picture", path, why);
+}
+
+bool LoadArchiveTexture(TileSet* set, const char* path, D3DXIMAGE_INFO* info) {
+    if (!set || set->count != 0 || !path || !g_pFileCache) return false;
+    int32_t size = 0;
+    PackedFilePtr file(g_pFileCache->ReadFile(path, &size));
+    if (!file || size <= 0) {
+        ReportPictureFailure(path);
+        return false;
+    }
+    IDirect3DTexture9* texture = nullptr;
+    const HRESULT result = D3DXCreateTextureFromFileInMemoryEx(
+        g_pd3dDevice, file.get(), UINT(size), 0, 0, 1, 0, D3DFMT_UNKNOWN, D3DPOOL_MANAGED,
+        D3DX_FILTER_POINT, D3DX_FILTER_POINT, 0, info, nullptr, &texture);
+    if (result != D3D_OK || !texture) {
+        ReportPictureFailure(path);
+        return false;
+    }
+    set->textures[0] = texture;
+    set->count = 1;
+    return true;
 }

@@ -30,6 +30,12 @@ struct TileGrid {
     uint32_t rows = 0;
 };
 
+// The picture from the archives only (never the disk) as the empty set's one texture, at the
+// file's size rounded up to a power of two and point-filtered, as particles are drawn; info
+// (optional) describes the file. False, with the set left empty, when the archives do not hold
+// the file or it is no picture.
+bool LoadArchiveTexture(TileSet* set, const char* path, platform::D3DXIMAGE_INFO* info);
+
 // The smallest power of two from 32 up that covers the picture, limited by the maximum texture
 // width and height (compared as unsigned numbers), and the columns and rows of such tiles that
 // cover it.

@@ -3,6 +3,7 @@
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
 #include "engine/game/leading_number.h"
+#include "engine/objects/obj_bink.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_commands.h"
 #include "shell/d3d.h"
@@ -18,10 +19,10 @@ void StartWaitCommand(CEventLoop& loop, const ScriptCommand& command) {
 }
 
 void StartWaitForCommand(CEventLoop& loop, const ScriptCommand& command) {
-    const char* what = command.arg1.c_str();
-    // The movie's end would come from the current scene's movie player, a clip's end from its
-    // video sprite; neither plays yet, so nothing could send the signal and the wait is over.
-    (void)what;
+    // A clip's end comes from its video sprite; the movie's would come from the current scene's
+    // movie player, which does not play yet. With nothing that could send the signal the wait
+    // is over.
+    if (IsCommandWord(command.arg1.c_str(), "bink") && VideoSpriteEndPending()) return;
     loop.EventDone("waitfor", nullptr);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/game/leading_number.h"
 #include "engine/objects/game_object.h"
 #include "engine/objects/obj_anim.h"
+#include "engine/objects/obj_bink.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/script_commands.h"
@@ -85,6 +86,10 @@ bool StartAnimation(CEventLoop& loop, const ScriptCommand& command) {
     return animation && animation->StartForScript(&loop);
 }
 
+CObjBink* FindVideo(const ScriptCommand& command) {
+    return AsVideoSprite(FindCommandObject(command.arg1.c_str(), 0));
+}
+
 }  // namespace
 
 CGameObject* FindCommandObject(const char* name, int index) {
@@ -132,9 +137,12 @@ void StartPlayAtOnceCommand(CEventLoop& loop, const ScriptCommand& command) {
     loop.EventDone("playa", nullptr);
 }
 
-// Pause and resume act on video sprites, which are not part of the game yet.
-void StartPauseCommand(CEventLoop& loop, const ScriptCommand&) { loop.EventDone("pause", nullptr); }
+void StartPauseCommand(CEventLoop& loop, const ScriptCommand& command) {
+    if (CObjBink* video = FindVideo(command)) video->Pause();
+    loop.EventDone("pause", nullptr);
+}
 
-void StartResumeCommand(CEventLoop& loop, const ScriptCommand&) {
+void StartResumeCommand(CEventLoop& loop, const ScriptCommand& command) {
+    if (CObjBink* video = FindVideo(command)) video->Resume();
     loop.EventDone("resume", nullptr);
 }

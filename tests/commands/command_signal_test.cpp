@@ -72,8 +72,8 @@ TEST_F(CommandSignals, BarCommandsActOnTheBar) {
 }
 
 TEST_F(CommandSignals, CommandsOfComponentsNotInTheGameFinishAtOnce) {
-    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv", "waitfor bink",
-                               "waitfor movie", "pause clip", "resume clip", "play"}) {
+    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv", "waitfor movie",
+                               "play"}) {
         ResetChapter();
         RunWith(script, &sprite_);
         EXPECT_EQ(FramesUntilIdle(8), 1) << script;

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "engine/objects/class_blocks.h"
+#include "engine/objects/particle_block.h"
 
 #include "tools/content/byte_writer.h"
 
@@ -72,34 +73,10 @@ struct PathBlock {
 };
 void WritePathBlock(ByteWriter* out, const PathBlock& block);
 
-struct ParticleBlock {
+// The fields and their defaults are the game's own (engine/objects/particle_block.h).
+struct ParticleBlock : ParticleBlockValues {
     using Layout = ParticleBlockLayout;
     int16_t count = 28;
-    float red = 1.0f, green = 1.0f, blue = 1.0f;             // 1-3
-    float velocityX = 0.0f, velocityY = 0.0f, velocityZ = 0.0f;  // 4-6
-    int16_t density = 0;                                     // 7
-    float frequency = 0.0f;                                  // 8
-    int16_t intensity = 1;                                   // 9
-    int16_t radius = 0;                                      // 10
-    float bounce = 0.0f;                                     // 11
-    int16_t maxBounces = 0;                                  // 12
-    float particleSize = 1.0f;                               // 13
-    float lifespan = 1.0f;                                   // 14
-    int16_t type = 0;                                        // 15
-    uint8_t cycle = 0;                                       // 16
-    float onTime = 0.0f, offTime = 0.0f;                     // 17-18
-    uint8_t glow = 0;                                        // 19
-    uint8_t preLoad = 0;                                     // 20
-    float wiggleFactor = 0.0f, wiggleSpeed = 0.0f;           // 21-22
-    float gravity = 0.0f;                                    // 23
-    float fadeIn = 0.0f, fadeOut = 0.0f;                     // 24-25
-    int16_t varianceX = 0, varianceY = 0, varianceZ = 0;     // 26-28
-    auto Fields() const {
-        return std::tie(red, green, blue, velocityX, velocityY, velocityZ, density, frequency,
-                        intensity, radius, bounce, maxBounces, particleSize, lifespan, type, cycle,
-                        onTime, offTime, glow, preLoad, wiggleFactor, wiggleSpeed, gravity, fadeIn,
-                        fadeOut, varianceX, varianceY, varianceZ);
-    }
 };
 void WriteParticleBlock(ByteWriter* out, const ParticleBlock& block);
 

@@ -148,6 +148,28 @@ void Flame(content::Picture* p, Rgba c, int frame) {
     }
 }
 
+// Rings spreading from the centre of an oval of still water, fainter as they grow; frame 0 is
+// the still water. Outside the oval the picture is clear.
+void Ripple(content::Picture* p, Rgba water, Rgba ring, int frame) {
+    const float w = float(p->width), h = float(p->height);
+    const float spread = float(frame) * w / 40.0f;
+    const float strength = frame == 0 ? 0.0f : std::max(0.0f, 1.0f - float(frame) / 24.0f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            // The oval seen from above at a slant: distances in the picture's width.
+            const float d = std::hypot(float(x) + 0.5f - w / 2, (float(y) + 0.5f - h / 2) * w / h);
+            const float inside = std::clamp((w / 2 - d) / 3.0f, 0.0f, 1.0f);
+            if (inside <= 0) continue;
+            Rgba c = water;
+            for (int r = 0; r < 3; ++r) {
+                const float radius = spread - float(r) * 14.0f;
+                if (radius > 0) c = Mix(c, ring, std::max(0.0f, 1.0f - std::fabs(d - radius) / 2.5f) * strength);
+            }
+            c.a = 255;
+            Blend(p, x, y, c, inside);
+        }
+}
+
 void Key(content::Picture* p, Rgba c) {
     const float h = float(p->height), w = float(p->width);
     Rgba dark = Mix(c, Rgba{0, 0, 0, 255}, 0.5f);
@@ -239,6 +261,9 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     } else if (kind == "flame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Flame(picture, FromArgb(c[0]), frame);
+    } else if (kind == "ripple") {
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        Ripple(picture, FromArgb(c[0]), FromArgb(c[1]), frame);
     } else if (kind == "key") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Key(picture, FromArgb(c[0]));

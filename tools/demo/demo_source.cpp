@@ -1,9 +1,12 @@
 #include "tools/demo/demo_source.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <initializer_list>
 #include <sstream>
 
 #include "tools/content/scene_writer.h"
+#include "tools/demo/demo_painter.h"
 
 namespace demo {
 namespace {
@@ -55,6 +58,79 @@ bool Ints(const std::string& rest, std::vector<int>* out, size_t count) {
         out->push_back(value);
     }
     return out->size() == count;
+}
+
+bool VideoProperty(const std::string& key, const std::string& rest, SceneObject* object) {
+    int value = 0;
+    if (key == "fps") return ToInt(rest, &object->fps) && object->fps > 0 && object->fps <= 60;
+    if (key == "mask") return object->mask = true, rest.empty();
+    if (key == "loop") {
+        if (!ToInt(rest, &value) || (value != 0 && value != 1)) return false;
+        content::VideoBlock block;
+        block.loop = uint8_t(value);
+        object->video = block;
+        return true;
+    }
+    return false;
+}
+
+// The "SYST" fields in words: "type drift", "velocity 12 40", "fade 0.5 1", "glow", ...
+bool SystemProperty(const std::string& key, const std::string& rest, content::ParticleBlock* s) {
+    std::vector<std::string> w = Words(rest);
+    auto floats = [&w](std::initializer_list<float*> out) {
+        if (w.size() != out.size()) return false;
+        size_t i = 0;
+        for (float* f : out)
+            if (!ToFloat(w[i++], f)) return false;
+        return true;
+    };
+    auto whole = [&w](int16_t* out) {
+        int value = 0;
+        if (w.size() != 1 || !ToInt(w[0], &value)) return false;
+        *out = int16_t(value);
+        return true;
+    };
+    if (key == "type") {
+        if (rest == "ballistic") s->type = PARTICLE_BALLISTIC;
+        else if (rest == "scatter") s->type = PARTICLE_SCATTER;
+        else if (rest == "drift") s->type = PARTICLE_DRIFT;
+        else return false;
+        return true;
+    }
+    if (key == "tint") {
+        uint32_t argb = 0;
+        if (w.size() != 1 || !ParseColour(w[0], &argb)) return false;
+        s->red = float(argb >> 16 & 0xFF) / 255.0f;
+        s->green = float(argb >> 8 & 0xFF) / 255.0f;
+        s->blue = float(argb & 0xFF) / 255.0f;
+        return true;
+    }
+    if (key == "velocity") return floats({&s->velocityX, &s->velocityY});
+    if (key == "density") return whole(&s->density);
+    if (key == "frequency") return floats({&s->frequency});
+    if (key == "radius") return whole(&s->radius);
+    if (key == "size") return floats({&s->particleSize});
+    if (key == "lifespan") return floats({&s->lifespan});
+    if (key == "gravity") return floats({&s->gravity});
+    if (key == "fade") return floats({&s->fadeIn, &s->fadeOut});
+    if (key == "wiggle") return floats({&s->wiggleFactor, &s->wiggleSpeed});
+    if (key == "glow") return s->glow = 1, rest.empty();
+    if (key == "no-preload") return s->preLoad = 0, rest.empty();
+    if (key == "cycle") return s->cycle = 1, floats({&s->onTime, &s->offTime});
+    if (key == "bounce") {
+        float times = 0.0f;
+        if (!floats({&s->bounce, &times})) return false;
+        s->maxBounces = int16_t(times);
+        return true;
+    }
+    if (key == "variance") {
+        float x = 0.0f, y = 0.0f;
+        if (!floats({&x, &y})) return false;
+        s->varianceX = int16_t(x);
+        s->varianceY = int16_t(y);
+        return true;
+    }
+    return false;
 }
 
 bool ObjectProperty(const std::string& key, const std::string& rest, SceneObject* object,
@@ -134,6 +210,8 @@ bool ObjectProperty(const std::string& key, const std::string& rest, SceneObject
         object->path.pathType = int16_t(value);
         return true;
     }
+    if (object->kind == ObjectKind::Video) return VideoProperty(key, rest, object);
+    if (object->kind == ObjectKind::Particles) return SystemProperty(key, rest, &object->system);
     return false;
 }
 
@@ -143,6 +221,8 @@ bool ObjectKindFor(const std::string& word, ObjectKind* kind) {
     else if (word == "spot") *kind = ObjectKind::HotSpot;
     else if (word == "item") *kind = ObjectKind::Item;
     else if (word == "path") *kind = ObjectKind::Path;
+    else if (word == "video") *kind = ObjectKind::Video;
+    else if (word == "particles") *kind = ObjectKind::Particles;
     else return false;
     return true;
 }
@@ -200,7 +280,10 @@ bool ParseScene(std::string_view text, SceneSource* scene, std::string* error) {
     SceneObject* object = nullptr;
     PictureJob picture;
     auto finishObject = [&] {
-        if (object && !picture.paint.kind.empty()) {
+        if (object && !picture.paint.kind.empty() && object->kind == ObjectKind::Video) {
+            scene->videos.push_back({object->record.name, picture.paint, std::max(picture.frames, 1),
+                                     object->fps, object->mask});
+        } else if (object && !picture.paint.kind.empty()) {
             picture.path = object->record.name;
             scene->pictures.push_back(picture);
         }
@@ -274,6 +357,8 @@ std::string SceneBytes(const SceneSource& scene) {
             // Items always carry their block: its tag is the item class tag itself.
             case ObjectKind::Item: writer.Item(o.record, o.sprite, o.item); break;
             case ObjectKind::Path: writer.Path(o.record, o.sprite, o.path); break;
+            case ObjectKind::Video: writer.Video(o.record, o.sprite, o.video); break;
+            case ObjectKind::Particles: writer.Particles(o.record, o.system); break;
         }
     }
     return writer.Done().Bytes();

@@ -34,7 +34,16 @@ struct PictureJob {
     int frames = 0;     // animations: path names frame 00, the others follow
 };
 
-enum class ObjectKind { Sprite, Anim, HotSpot, Item, Path };
+// A video sprite's clip: frames painted by the paint spec, and with a mask clip from their alpha.
+struct VideoJob {
+    std::string path;   // the .ogg content path; the mask is the same name ending in "msk"
+    PaintSpec paint;
+    int frames = 1;
+    int fps = 10;
+    bool mask = false;
+};
+
+enum class ObjectKind { Sprite, Anim, HotSpot, Item, Path, Video, Particles };
 
 struct SceneObject {
     ObjectKind kind = ObjectKind::Sprite;
@@ -44,6 +53,10 @@ struct SceneObject {
     content::HotSpotBlock spot;
     content::ItemBlock item;
     content::PathBlock path;
+    std::optional<content::VideoBlock> video;
+    content::ParticleBlock system;
+    int fps = 10;        // video sprites
+    bool mask = false;
 };
 
 struct SceneSource {
@@ -53,6 +66,7 @@ struct SceneSource {
     std::vector<content::RecordEntry> music, events, hints, skips;
     std::vector<SceneObject> objects;
     std::vector<PictureJob> pictures;
+    std::vector<VideoJob> videos;  // loose files beside the archives
 };
 
 bool ParseScene(std::string_view text, SceneSource* scene, std::string* error);

@@ -1,6 +1,7 @@
 // Builds the runnable demo game from the readable sources in demo/: scene files, chapter and
-// interface tables, the font table with Debian's DejaVu faces, painted pictures and Ogg sounds,
-// packed into "<output>/data/*.dat" beside the loose files the game streams or reads from disk.
+// interface tables, the font table with Debian's DejaVu faces, painted pictures, Ogg sounds and
+// Ogg Theora clips, packed into "<output>/data/*.dat" beside the loose files the game streams or
+// reads from disk.
 //
 //   demo <demo source folder> <output folder>
 
@@ -19,6 +20,7 @@
 #include "tools/content/scene_writer.h"
 #include "tools/demo/demo_painter.h"
 #include "tools/demo/demo_sounds.h"
+#include "tools/demo/demo_videos.h"
 #include "tools/demo/demo_source.h"
 
 namespace fs = std::filesystem;
@@ -103,6 +105,13 @@ private:
         return true;
     }
 
+    // Video sprites open their clips from disk.
+    bool MakeVideo(const demo::VideoJob& job) {
+        std::string clip, mask, error;
+        if (!demo::MakeVideo(job, &clip, &mask, &error)) return Fail(job.path + ": " + error);
+        return Put(job.path, clip, true) && (mask.empty() || Put(demo::MaskPathOf(job.path), mask, true));
+    }
+
     bool Scenes() {
         std::vector<fs::path> files;
         for (const auto& entry : fs::directory_iterator(m_source / "scenes"))
@@ -117,6 +126,8 @@ private:
             if (!Put(content::ScenePath(scene.name), demo::SceneBytes(scene))) return false;
             for (const demo::PictureJob& job : scene.pictures)
                 if (!PaintPicture(job)) return false;
+            for (const demo::VideoJob& job : scene.videos)
+                if (!MakeVideo(job)) return false;
         }
         return true;
     }
