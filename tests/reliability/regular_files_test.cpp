@@ -3,6 +3,7 @@
 
 #include "engine/game/game_state.h"
 #include "engine/objects/obj_sprite.h"
+#include "platform/video_manager.h"
 #include "shell/file_cache.h"
 #include "shell/sound_manager.h"
 #include "tests/reliability/reliability_fixture.h"
@@ -82,6 +83,22 @@ TEST_F(RegularFilesTest, AFifoForALoosePictureIsNoPicture) {
     MakeFifo("logo1.jpg");
     CObjSprite sprite;
     FinishesPromptly("logo1.jpg", [&] { EXPECT_FALSE(sprite.SetImage("logo1.jpg")); });
+}
+
+TEST_F(RegularFilesTest, AClipThatIsAFifoMissingOrDamagedIsNoClipAndSaysWhy) {
+    MakeFifo("movies/intro.ogg");
+    platform::VideoManager videos(2);
+    FinishesPromptly("movies/intro.ogg", [&] {
+        EXPECT_EQ(videos.CreateVideoClip("movies\\intro.ogg", platform::VIDEO_OUTPUT_XRGB), nullptr);
+    });
+    EXPECT_TRUE(Reported("cannot open clip \"movies\\intro.ogg\"", "not a regular file"))
+        << AllLines();
+    EXPECT_EQ(videos.CreateVideoClip("movies\\absent.ogg", platform::VIDEO_OUTPUT_XRGB), nullptr);
+    EXPECT_TRUE(Reported("cannot open clip \"movies\\absent.ogg\"", "not found")) << AllLines();
+    ASSERT_TRUE(folder_->Write("movies/garbage.ogg", std::string(5000, 'Z')));
+    EXPECT_EQ(videos.CreateVideoClip("movies\\garbage.ogg", platform::VIDEO_OUTPUT_XRGB), nullptr);
+    EXPECT_TRUE(Reported("cannot open clip \"movies\\garbage.ogg\"", "not an Ogg Theora clip"))
+        << AllLines();
 }
 
 }  // namespace
