@@ -26,6 +26,7 @@ constexpr size_t kMostArchives = 4;
 constexpr size_t kMostEntries = 64;
 constexpr size_t kMostSteps = 64;
 constexpr size_t kPathLimit = 255;
+constexpr size_t kLongestArchiveName = 200;
 
 char Fold(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
 
@@ -205,14 +206,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         archive = Folded(archive);
         path = path.substr(0, kPathLimit);
-        if (path.empty() || !SafeName(archive)) continue;
+        // "<name>.dat" must fit a file name, or the archive could not be written.
+        if (path.empty() || !SafeName(archive) || archive.size() > kLongestArchiveName) continue;
         if (!archives.count(archive) && archives.size() >= kMostArchives) continue;
         archives[archive].push_back({path, bytes});
         model.onDisk[archive].push_back({path, bytes});
         ++entries;
     }
-    for (const auto& [name, files] : archives)
-        if (!fuzz::WriteArchive(name, files)) return 0;
+    // Archives left behind would answer the next input's lookups.
+    auto removeArchives = [&archives] {
+        for (const auto& [name, files] : archives) fuzz::RemoveFile("data/" + name + ".dat");
+    };
+    for (const auto& [name, files] : archives) {
+        if (!fuzz::WriteArchive(name, files)) {
+            removeArchives();
+            return 0;
+        }
+    }
 
     auto cache = std::make_unique<CFileCache>();
     size_t steps = 0;
@@ -236,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     cache.reset();
-    for (const auto& [name, files] : archives) fuzz::RemoveFile("data/" + name + ".dat");
+    removeArchives();
     return 0;
 }
 
