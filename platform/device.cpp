@@ -7,6 +7,7 @@
 
 #include "platform/device_internal.h"
 #include "platform/sdl_device.h"
+#include "platform/system.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -14,6 +15,8 @@ namespace platform {
 namespace {
 
 constexpr float kMaxPointSize = 64.0f;
+constexpr int kUnknownRefreshRate = 60;
+constexpr float kPacingSlackMs = 2.0f;
 
 int RenderDriverIndex(const char* name) {
     int count = SDL_GetNumRenderDrivers();
@@ -122,7 +125,38 @@ void IDirect3DDevice9::Impl::ApplyParams() {
     // A window waits for the display's refresh; full screen presents at once.
     const bool immediate = params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE;
     SDL_RenderSetVSync(renderer.get(), immediate ? 0 : 1);
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(sdlWindow);
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+                       mode.refresh_rate > 0;
+    refreshMs = 1000.0f / float(known ? mode.refresh_rate : kUnknownRefreshRate);
+    presented = false;
+    overrunMs = 0.0f;
     if (params.Windowed) RestoreGamma();
+}
+
+void IDirect3DDevice9::Impl::PaceWindowPresent() {
+    if (params.PresentationInterval == D3DPRESENT_INTERVAL_IMMEDIATE) return;
+    uint32_t now = TimeGetTime();
+    if (presented) {
+        // A present held by vsync comes back about one interval after the last, and the slack
+        // keeps it from waiting again. The time an interval overran is taken off the next wait,
+        // so the clock's whole milliseconds still average to the display's rate.
+        const float due = refreshMs - overrunMs;
+        const float elapsed = float(now - lastPresentMs);
+        if (elapsed + kPacingSlackMs < due) {
+            const uint32_t wait = uint32_t(due - elapsed + 0.5f);
+            DeviceCounters& counters = DeviceTesting().counters;
+            ++counters.pacingWaits;
+            counters.pacingWaitMs += int(wait);
+            SleepMs(wait);
+            now = TimeGetTime();
+        }
+        const float interval = float(now - lastPresentMs);
+        overrunMs = std::clamp(overrunMs + interval - refreshMs, 0.0f, refreshMs / 4);
+    }
+    lastPresentMs = now;
+    presented = true;
 }
 
 void IDirect3DDevice9::Impl::ApplyClip() {
@@ -246,6 +280,7 @@ HRESULT IDirect3DDevice9::Present(const RECT*, const RECT*, HWND, const void*) {
     }
     SDL_RenderCopy(r, d.backBuffer.get(), nullptr, nullptr);
     SDL_RenderPresent(r);
+    d.PaceWindowPresent();
     // Setting the target drops the clip rectangle: put the viewport back.
     SDL_SetRenderTarget(r, d.backBuffer.get());
     d.ApplyClip();

@@ -62,6 +62,10 @@ struct IDirect3DDevice9::Impl {
     bool gammaApplied = false;
     uint16_t savedGamma[3][256] = {};
     D3DGAMMARAMP currentRamp;
+    float refreshMs = 1000.0f / 60.0f;  // the display's refresh interval
+    uint32_t lastPresentMs = 0;
+    float overrunMs = 0.0f;             // how far the intervals so far ran past the refresh
+    bool presented = false;             // lastPresentMs holds a present of the current mode
 
     Impl();
     ~Impl();
@@ -69,6 +73,9 @@ struct IDirect3DDevice9::Impl {
     HRESULT CreateRenderer();
     HRESULT CreateBackBuffer();
     void ApplyParams();
+    // A window waits for the display's refresh: after the present, the rest of the interval
+    // when the present came back sooner (no vsync from the driver, as on a virtual display).
+    void PaceWindowPresent();
     void ApplyClip();
     void RestoreGamma();
     bool HasGammaCap() const;

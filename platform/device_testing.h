@@ -39,6 +39,8 @@ struct DeviceCounters {
     int presents = 0;
     int gammaRampsSet = 0; // ramps applied to the window (full screen only)
     int gammaRestores = 0; // the saved ramp put back (leaving full screen, release)
+    int pacingWaits = 0;   // window presents that waited for the rest of a refresh interval
+    int pacingWaitMs = 0;  // the milliseconds they waited, together
 };
 DeviceCounters GetDeviceCounters();
 // The ramp the window shows now as the device sees it: the last one applied, or none after a

@@ -211,6 +211,10 @@ uint32_t GetTickCount() { return TimeGetTime(); }
 
 void SetClockForTests(std::function<uint32_t()> clock) { g_testClock = std::move(clock); }
 
+void SleepMs(uint32_t ms) {
+    if (!g_testClock && ms > 0) SDL_Delay(ms);
+}
+
 int GetSystemMetrics(int index) {
     if (g_desktopWidth > 0) return index == SM_CXSCREEN ? g_desktopWidth : g_desktopHeight;
     SDL_DisplayMode mode{};
@@ -276,12 +280,12 @@ int MessageBox(const char* text, const char* caption) {
     std::string t = text ? text : "";
     std::string c = caption ? caption : "";
     if (g_messageBoxSink) return g_messageBoxSink(c, t);
-    if (IsHeadless()) {
-        std::fprintf(stderr, "[%s] %s\n", Cp1252ToUtf8(c).c_str(), Cp1252ToUtf8(t).c_str());
-        return IDOK;
-    }
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, Cp1252ToUtf8(c).c_str(),
-                             Cp1252ToUtf8(t).c_str(), nullptr);
+    const std::string caption8 = Cp1252ToUtf8(c), text8 = Cp1252ToUtf8(t);
+    // Where no box can be shown (headless, or a display without the means for one) the words
+    // still reach whoever started the game.
+    if (IsHeadless() || SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption8.c_str(),
+                                                 text8.c_str(), nullptr) != 0)
+        std::fprintf(stderr, "[%s] %s\n", caption8.c_str(), text8.c_str());
     return IDOK;
 }
 

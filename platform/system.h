@@ -23,6 +23,9 @@ uint32_t TimeGetTime();
 uint32_t GetTickCount();
 // Tests replace the clock; an empty function restores the real one.
 void SetClockForTests(std::function<uint32_t()> clock);
+// Waits the given milliseconds of the clock above. A test's clock moves only when the test moves
+// it, so with one nothing waits.
+void SleepMs(uint32_t ms);
 
 inline constexpr int SM_CXSCREEN = 0;
 inline constexpr int SM_CYSCREEN = 1;

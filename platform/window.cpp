@@ -8,6 +8,7 @@
 
 #include "platform/sdl_window.h"
 #include "platform/system.h"
+#include "platform/window_mode.h"
 
 namespace platform {
 
@@ -16,12 +17,14 @@ struct Window {
     bool destroyed = false;
     bool fullScreen = false;
     bool iconicForTests = false;
+    WindowModeState mode;
 };
 
 namespace {
 
 WNDPROC g_windowProc = nullptr;
 Window* g_mainWindow = nullptr;
+bool g_mouseCaptured = false;
 std::deque<MSG> g_queue;
 bool g_quitPosted = false;
 bool g_paintPending = false;
@@ -90,6 +93,10 @@ void TranslateSystemEvent(const SDL_Event& e) {
                     PostMessage(w, WM_SETCURSOR, 0, 0);
                     break;
                 case SDL_WINDOWEVENT_MOVED: PostMessage(w, WM_MOVING, 0, 0); break;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    // The clip follows the picture's place in the window's new size.
+                    if (g_clipSet) ClipCursor(&g_clipRect);
+                    break;
                 default: break;
             }
             break;
@@ -146,6 +153,7 @@ void TranslateSystemEvent(const SDL_Event& e) {
 void PumpSystemEvents() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) TranslateSystemEvent(e);
+    if (Alive(g_mainWindow)) CheckWindowMode(g_mainWindow->sdl, &g_mainWindow->mode);
 }
 
 bool TakeQueued(MSG* msg) {
@@ -180,8 +188,8 @@ bool RegisterWindowClass(const char* className, WNDPROC proc) {
 
 HWND CreateMainWindow(const char* title, bool fullScreen, int x, int y) {
     if (!g_windowProc || !InitSystem()) return nullptr;
-    Uint32 flags = SDL_WINDOW_SHOWN;
-    if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
+    // Made hidden, so the mode is settled before the window first shows.
+    const Uint32 flags = SDL_WINDOW_HIDDEN;
     int px = fullScreen ? int(SDL_WINDOWPOS_UNDEFINED) : x;
     int py = fullScreen ? int(SDL_WINDOWPOS_UNDEFINED) : y;
     std::string utf8 = Cp1252ToUtf8(title ? title : "");
@@ -189,11 +197,11 @@ HWND CreateMainWindow(const char* title, bool fullScreen, int x, int y) {
         SDL_CreateWindow(utf8.c_str(), px, py, CLIENT_WIDTH, CLIENT_HEIGHT, flags | SDL_WINDOW_OPENGL);
     if (!sdl) sdl = SDL_CreateWindow(utf8.c_str(), px, py, CLIENT_WIDTH, CLIENT_HEIGHT, flags);
     if (!sdl) return nullptr;
-    SDL_SetWindowMinimumSize(sdl, CLIENT_WIDTH, CLIENT_HEIGHT);
-    SDL_SetWindowMaximumSize(sdl, CLIENT_WIDTH, CLIENT_HEIGHT);
+    auto* w = new Window{sdl, false, fullScreen, false, {}};
+    ApplyWindowMode(sdl, fullScreen, &w->mode);
+    SDL_ShowWindow(sdl);
     if (fullScreen) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
 
-    auto* w = new Window{sdl, false, fullScreen};
     delete g_mainWindow;  // a window left by an earlier run of the same process
     g_mainWindow = w;
     g_activeSent = false;
@@ -240,9 +248,7 @@ bool IsFullScreenWindow(HWND window) { return window && window->fullScreen; }
 void SetWindowMode(HWND window, bool fullScreen) {
     if (!Alive(window)) return;
     window->fullScreen = fullScreen;
-    SDL_SetWindowFullscreen(window->sdl, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-    SDL_SetWindowAlwaysOnTop(window->sdl, fullScreen ? SDL_TRUE : SDL_FALSE);
-    if (!fullScreen) SDL_SetWindowSize(window->sdl, CLIENT_WIDTH, CLIENT_HEIGHT);
+    ApplyWindowMode(window->sdl, fullScreen, &window->mode);
     if (fullScreen) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
 }
 
@@ -384,9 +390,16 @@ bool GetCursorClip(RECT* rect) {
 }
 
 void SetCapture(HWND window) {
-    if (Alive(window)) SDL_CaptureMouse(SDL_TRUE);
+    if (!Alive(window)) return;
+    g_mouseCaptured = true;
+    SDL_CaptureMouse(SDL_TRUE);
 }
 
-void ReleaseCapture() { SDL_CaptureMouse(SDL_FALSE); }
+void ReleaseCapture() {
+    g_mouseCaptured = false;
+    SDL_CaptureMouse(SDL_FALSE);
+}
+
+bool IsMouseCaptured() { return g_mouseCaptured; }
 
 }  // namespace platform

@@ -12,9 +12,10 @@ inline constexpr int CLIENT_HEIGHT = 768;
 // Registers the one window class ("MoorfenClass") with its window procedure.
 bool RegisterWindowClass(const char* className, WNDPROC proc);
 
-// Creates the main window with a 1024x768 client area: full screen (desktop full screen with a
-// 1024x768 logical size, kept on top) or a window centred at (x, y). WM_CREATE is sent before it
-// returns, and in headless runs the first activation too, as a real window manager would.
+// Creates the main window: full screen over the display (kept on top), or a 1024x768 window at
+// (x, y). The picture is scaled and centred into whatever size the window really gets, and mouse
+// positions come back in picture pixels. WM_CREATE is sent before it returns, and in headless runs
+// the first activation too, as a real window manager would.
 HWND CreateMainWindow(const char* title, bool fullScreen, int x, int y);
 // Sends WM_DESTROY and hides the window; the system window itself stays until
 // ReleaseWindowResources, so a renderer never outlives it.
@@ -25,7 +26,8 @@ bool IsIconic(HWND window);
 // Headless drivers cannot minimise; tests mark the window minimised instead.
 void SetIconicForTests(HWND window, bool iconic);
 bool IsFullScreenWindow(HWND window);
-// Window or full screen, topmost in full screen; keeps the client at 1024x768.
+// Window (a 1024x768 client) or full screen, topmost in full screen. A full screen the system
+// does not carry out becomes a borderless window over the whole display.
 void SetWindowMode(HWND window, bool fullScreen);
 void CentreWindow(HWND window, int x, int y);
 void SetWindowTitle(HWND window, const char* title);
@@ -63,5 +65,7 @@ bool GetCursorClip(RECT* rect);
 // Keeps button releases coming while the cursor leaves the window (drags).
 void SetCapture(HWND window);
 void ReleaseCapture();
+// Whether the mouse is captured now (headless runs record it as well).
+bool IsMouseCaptured();
 
 }  // namespace platform

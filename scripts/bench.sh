@@ -13,7 +13,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MOORF
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOORFEN_BENCH=ON -DMOORFEN_TESTS=ON >/dev/null
 cmake --build "$build" -j"$(nproc)" --target \
-  bench_packed_files bench_scene_load bench_frame bench_memory
+  bench_packed_files bench_scene_load bench_frame bench_memory bench_idle
 
 args=()
 if [[ $brief == 1 ]]; then
@@ -23,18 +23,22 @@ fi
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
-for name in packed_files scene_load frame memory; do
+for name in packed_files scene_load frame memory idle; do
   echo "running bench_$name" >&2
   "$build/bench/bench_$name" --benchmark_format=csv "${args[@]}" 2>/dev/null \
     | sed -n '/^name,/,$p' >>"$results"
 done
 
 # Rows are <Group>_Engine and <Group>_Baseline (real time); a row with the counters
-# "engine" and "baseline" carries both values itself (memory, in MB).
+# "engine" and "baseline" carries both values itself (memory in MB, idle processor time in
+# percent of one core).
 awk -F, -v brief="$brief" '
   BEGIN {
     goal["PackedFiles"] = 1.5; goal["SceneLoad"] = 1.3; goal["Frame"] = 1.2; goal["Memory"] = 1.5
+    goal["Idle"] = 1.5
     order[1] = "Frame"; order[2] = "SceneLoad"; order[3] = "PackedFiles"; order[4] = "Memory"
+    order[5] = "Idle"
+    counterUnit["Memory"] = "MB"; counterUnit["Idle"] = "%"
   }
   /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
   {
@@ -42,7 +46,7 @@ awk -F, -v brief="$brief" '
     group = name; sub(/_[^_]*$/, "", group); side = substr(name, length(group) + 2)
     if (col["error_occurred"] && $col["error_occurred"] == "true") { failed[group] = 1; next }
     if (col["engine"] && $col["engine"] != "" && col["baseline"] && $col["baseline"] != "") {
-      engine[group] = $col["engine"]; baseline[group] = $col["baseline"]; unit[group] = "MB"
+      engine[group] = $col["engine"]; baseline[group] = $col["baseline"]; unit[group] = counterUnit[group]
     } else if (side == "Engine") {
       engine[group] = $col["real_time"]; unit[group] = $col["time_unit"]
     } else if (side == "Baseline") {
@@ -52,7 +56,7 @@ awk -F, -v brief="$brief" '
   END {
     printf "%-12s %16s %16s %7s %5s  %s\n", "benchmark", "engine", "baseline", "ratio", "goal", "verdict"
     bad = 0
-    for (k = 1; k <= 4; ++k) {
+    for (k = 1; k <= 5; ++k) {
       g = order[k]
       if (failed[g] || !(g in engine) || !(g in baseline) || baseline[g] + 0 <= 0) {
         printf "%-12s %16s %16s %7s %5.1f  %s\n", g, "-", "-", "-", goal[g], "FAILED TO RUN"; bad = 1; continue

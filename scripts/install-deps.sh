@@ -4,13 +4,13 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config git
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libfreetype-dev libx11-dev
   libopenal-dev libopenal1 libvorbis-dev libogg-dev libtheora-dev
   libgl1-mesa-dri libegl1 libegl-mesa0 libgles2
   fonts-dejavu-core
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth xdotool x11-apps imagemagick
+  xvfb xauth xdotool x11-apps x11-utils imagemagick
 )
 
 missing=()

@@ -2,6 +2,8 @@
 
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -92,9 +94,9 @@ void ResetFrameTimer() {
 
 void AppUpdate(float frameSeconds) {
     g_totalTime += frameSeconds;
-    // The conversation player and tutorial take their places after the scenes, before the event
-    // loop, when they land.
     if (g_pSceneManager) g_pSceneManager->Update(frameSeconds);
+    if (g_pDialogue) g_pDialogue->Update(frameSeconds);
+    if (g_pTutorial) g_pTutorial->Update(frameSeconds);
     if (g_pEventLoop) g_pEventLoop->Update(frameSeconds);
     if (g_pInterface) g_pInterface->Update(frameSeconds);
     VideoManagerUpdate(frameSeconds);

@@ -7,6 +7,8 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -133,18 +135,22 @@ bool CreateD3D(HWND window) {
 
 void ReleaseD3D() { ReleaseObjects(); }
 
-// In-game bar, interface, scene manager (which tells every open scene); the conversation
-// player and the tutorial follow them once they are part of the game.
+// In-game bar, interface, scene manager (which tells every open scene), conversation player,
+// tutorial.
 void AppDeviceLost() {
     if (g_pInGameBar) g_pInGameBar->OnDeviceLost();
     if (g_pInterface) g_pInterface->OnDeviceLost();
     if (g_pSceneManager) g_pSceneManager->OnDeviceLost();
+    if (g_pDialogue) g_pDialogue->OnDeviceLost();
+    if (g_pTutorial) g_pTutorial->OnDeviceLost();
 }
 
 void AppDeviceReset() {
     if (g_pInGameBar) g_pInGameBar->OnDeviceReset();
     if (g_pInterface) g_pInterface->OnDeviceReset();
     if (g_pSceneManager) g_pSceneManager->OnDeviceReset();
+    if (g_pDialogue) g_pDialogue->OnDeviceReset();
+    if (g_pTutorial) g_pTutorial->OnDeviceReset();
 }
 
 bool RecoverLostDevice() {

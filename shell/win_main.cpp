@@ -1,7 +1,7 @@
 // Program entry, start-up and shut-down. This is the one place where the shell creates and
 // deletes the engine's singletons (file cache and game state before the window, then the
-// in-game bar, interface, scene manager, event loop and sound service in AppStartUp; the reverse
-// in AppShutDown); everywhere else the shell only calls them through their globals. The shell
+// in-game bar, interface, scene manager, conversation player, tutorial, event loop, video
+// manager and sound service in AppStartUp; AppShutDown deletes them); everywhere else the shell only calls them through their globals. The shell
 // and the engine form one library layer for that reason; controllers sit above it and are never
 // named here.
 #include "shell/win_main.h"
@@ -14,6 +14,8 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/game/interface_texts.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -36,6 +38,14 @@ int32_t g_screenHeight = 0;
 namespace {
 
 InstanceGuard* g_hInstanceMapping = nullptr;
+// What WinMain returns: non-zero only when the game could not start for want of its data.
+int g_exitStatus = 0;
+
+// The scene the start-up script opens first.
+constexpr const char* kStartScene = "menu_splash";
+constexpr const char* kDataNotFoundText =
+    "The game data was not found. Start the game from its folder, the one that holds the data "
+    "folder.";
 
 // What start-up made before an early return; the process would end here, but the test harness
 // runs many starts in one process.
@@ -50,6 +60,29 @@ void ReleaseEarly() {
 }
 
 bool FullScreenOption() { return g_pGameState && g_pGameState->options.fullScreen == 1; }
+
+// Without the archive that holds the first scene (no data folder, the archive missing or
+// damaged) no scene can ever show: the game would be a black window for good.
+bool StartSceneArchiveOpens() {
+    char path[80];
+    CSceneManager::ScenePath(kStartScene, path, sizeof path);
+    return g_pFileCache && g_pFileCache->FindFirst(path);
+}
+
+// The interface texts' words where the content has them ("error1", "nodata").
+void ShowDataNotFoundBox() {
+    char caption[512];
+    char text[512];
+    CopyText(caption, sizeof caption, "Error");
+    CopyText(text, sizeof text, kDataNotFoundText);
+    std::vector<InterfaceText> rows;
+    if (LoadInterfaceTexts(&rows)) {
+        char found[512];
+        if (FindLastInterfaceText(rows, "error1", found)) CopyText(caption, sizeof caption, found);
+        if (FindLastInterfaceText(rows, "nodata", found)) CopyText(text, sizeof text, found);
+    }
+    MessageBox(text, caption);
+}
 
 }  // namespace
 
@@ -94,10 +127,11 @@ bool CheckSystem() {
 
 bool AppStartUp() {
     DebugLog("AppStartUp ()");
-    // The conversation player and tutorial follow the scene manager when they land.
     new CInGameBar();
     new CInterface();
     new CSceneManager();
+    new CDialogue(false);
+    new CTutorial();
     new CEventLoop();
     g_pVideoManager = new platform::VideoManager(2);
     new CSoundManager();
@@ -118,8 +152,8 @@ bool AppStartUp() {
 
 void AppShutDown() {
     ClipCursor(nullptr);
-    // Event loop, game state, interface, in-game bar, conversation player, scene manager,
-    // sound service, video manager.
+    // Event loop, game state, interface, in-game bar, conversation player, tutorial, scene
+    // manager, sound service, video manager.
     delete g_pEventLoop;
     g_pEventLoop = nullptr;
     delete g_pGameState;
@@ -128,6 +162,12 @@ void AppShutDown() {
     g_pInterface = nullptr;
     delete g_pInGameBar;
     g_pInGameBar = nullptr;
+    delete g_pDialogue;
+    g_pDialogue = nullptr;
+    // The tutorial could live to the end of the process, but its pictures must go before the
+    // device does.
+    delete g_pTutorial;
+    g_pTutorial = nullptr;
     delete g_pSceneManager;
     g_pSceneManager = nullptr;
     delete g_pSoundManager;
@@ -151,6 +191,7 @@ void DestroyMainWindow() {
 
 bool WinMainStartUp() {
     ResetShellState();
+    g_exitStatus = 0;
     if (!InitSystem()) return false;
 
     new CFileCache();
@@ -160,6 +201,13 @@ bool WinMainStartUp() {
 
     if (!CheckSystem()) {
         ReleaseEarly();
+        return false;
+    }
+    if (!StartSceneArchiveOpens()) {
+        DebugLog("Game data not found");
+        ShowDataNotFoundBox();
+        ReleaseEarly();
+        g_exitStatus = 1;
         return false;
     }
 
@@ -216,7 +264,7 @@ void WinMainShutDown() {
 }
 
 int WinMain() {
-    if (!WinMainStartUp()) return 0;
+    if (!WinMainStartUp()) return g_exitStatus;
     while (RunLoopPass() != LoopPass::Ended) {
     }
     WinMainShutDown();

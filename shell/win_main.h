@@ -10,6 +10,7 @@ extern platform::HWND g_hWnd;
 extern int32_t g_screenWidth;
 extern int32_t g_screenHeight;
 
+// 0, or 1 when the game data was not found (the archive of the first scene cannot be read).
 int WinMain();
 bool CheckSystem();
 bool AppStartUp();

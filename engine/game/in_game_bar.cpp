@@ -6,7 +6,9 @@
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
 #include "engine/game/interface.h"
+#include "engine/game/tutorial.h"
 #include "engine/objects/obj_sprite.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/puzzle.h"
 #include "engine/scene/scene.h"
@@ -48,10 +50,6 @@ std::unique_ptr<CObjSprite> LoadSprite(const char* path) {
     auto sprite = std::make_unique<CObjSprite>();
     sprite->SetImage(path);
     return sprite;
-}
-
-bool PointIn(const platform::RECT& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
 void RunBarScript(const char* script) {
@@ -142,7 +140,7 @@ bool CInGameBar::IsButtonReady(int16_t button) {
 int16_t CInGameBar::ButtonAt(int16_t x, int16_t y) {
     if (m_heldItem) return BAR_NONE;
     for (int16_t i = 0; i < BAR_BUTTON_COUNT; ++i)
-        if (IsButtonShown(i) && IsButtonReady(i) && PointIn(m_buttonRects[i], x, y)) return i;
+        if (IsButtonShown(i) && IsButtonReady(i) && platform::PtInRect(m_buttonRects[i], x, y)) return i;
     return BAR_NONE;
 }
 
@@ -182,8 +180,11 @@ bool CInGameBar::Update(float seconds, CScene* scene) {
         if (m_takeItem) FinishTake();
         return false;
     }
-    // The conversation player and the tutorial are not part of the game yet: a multi-line
-    // conversation would freeze the bar here, a shown tutorial leave only the hover test.
+    // A dialog freezes the bar; a tutorial prompt leaves only the test whether the mouse is
+    // over it.
+    if (g_pDialogue && g_pDialogue->ShowsDialog()) return false;
+    if (g_pTutorial && g_pTutorial->IsShown())
+        return ButtonAt(MouseX(), MouseY()) != BAR_NONE || MouseY() > kBarZoneY;
     UpdateItems(seconds);
     UpdateMeters(seconds);
     if (g_pInterface && g_pInterface->IsInputAllowed()) {

@@ -1,5 +1,6 @@
 #include "engine/game/interface.h"
 #include "engine/game/in_game_bar.h"
+#include "engine/game/tutorial.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
@@ -15,11 +16,6 @@ void RunScript(const char* script, CGameObject* object) {
     if (g_pEventLoop) g_pEventLoop->RunScript(script, object);
 }
 
-// Win32's PtInRect: the right and bottom edges lie outside.
-bool PointIn(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t x, int16_t y) {
-    return x >= left && x < right && y >= top && y < bottom;
-}
-
 }  // namespace
 
 bool CInterface::ItemHeld() const { return g_pInGameBar && g_pInGameBar->HeldItem(); }
@@ -32,9 +28,10 @@ bool CInterface::IsInputAllowed() {
     CScene* scene = g_pCurrentScene;
     if (!scene || m_fadeMode != SCREEN_FADE_IDLE) return false;
     if (scene->m_fadingIn || scene->m_fadingOut) return false;
-    // A running tutorial prompt would let some clicks through; prompts are not part of the game
-    // yet, so a busy script engine refuses every click.
-    return !g_pEventLoop || !g_pEventLoop->IsBusy();
+    if (!g_pEventLoop || !g_pEventLoop->IsBusy()) return true;
+    // A busy script engine refuses input, but a tutorial prompt lets some clicks through.
+    return g_pEventLoop->IsCurrent("tutorial", nullptr) && g_pTutorial &&
+           g_pTutorial->LetsClickThrough();
 }
 
 void CInterface::OnLButtonDown(int16_t x, int16_t y) {
@@ -84,7 +81,7 @@ void CInterface::ClickOutsidePopup(CScene* scene, int16_t x, int16_t y) {
     if (!back || back->m_imageWidth == 1024 || back->m_imageHeight == 768) return;
     const int32_t left = TruncateToInt32(back->m_position.x);
     const int32_t top = TruncateToInt32(back->m_position.y);
-    if (PointIn(left, top, left + back->m_imageWidth, top + back->m_imageHeight, x, y)) return;
+    if (platform::PtInRect({left, top, left + back->m_imageWidth, top + back->m_imageHeight}, x, y)) return;
 
     CGameObject* border = scene->FindObject("ui\\art\\border", 0, CLASS_NONE);
     if (!border || border->HitTestPixel(x, y, 1, 1)) return;

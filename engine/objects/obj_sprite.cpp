@@ -38,6 +38,12 @@ CObjSprite::CObjSprite() {
 
 CObjSprite::~CObjSprite() { CObjSprite::Unload(); }
 
+std::unique_ptr<CObjSprite> MakeSprite(const char* path) {
+    auto sprite = std::make_unique<CObjSprite>();
+    sprite->SetImage(path);
+    return sprite;
+}
+
 bool CObjSprite::SetImage(const char* path) {
     CGameObject::SetImage(path);
     Unload();

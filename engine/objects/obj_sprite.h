@@ -6,6 +6,7 @@
 // construct, SetImage, set the base fields, Draw or DrawAt, forward the device hooks, delete.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/objects/game_object.h"
 #include "engine/objects/tile_set.h"
@@ -78,3 +79,7 @@ private:
     void DrawTiles(const TileSet& set, const platform::D3DXMATRIX& transform,
                    platform::D3DCOLOR colour, bool copy, float copyX, float copyY);
 };
+
+// A plain sprite with the picture loaded; it stays empty, and draws nothing, when the picture
+// is missing.
+std::unique_ptr<CObjSprite> MakeSprite(const char* path);

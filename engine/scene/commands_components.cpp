@@ -2,7 +2,9 @@
 #include "engine/game/game_state.h"
 #include "engine/game/in_game_bar.h"
 #include "engine/game/leading_number.h"
+#include "engine/game/tutorial.h"
 #include "engine/objects/game_object.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/script_commands.h"
 #include "shell/text_util.h"
@@ -24,12 +26,22 @@ void MarkItem(const char* name, uint8_t state) {
 
 }  // namespace
 
-// The conversation player is not part of the game yet: nothing is shown, so nothing is waited for.
-void StartConvCommand(CEventLoop& loop, const ScriptCommand&) { loop.EventDone("conv", nullptr); }
+// The conversation player completes "conv" when the conversation closes, at once when it has
+// nothing to show.
+void StartConvCommand(CEventLoop& loop, const ScriptCommand& command) {
+    if (!g_pDialogue) {
+        loop.EventDone("conv", nullptr);
+        return;
+    }
+    const int line = command.arg2.empty() ? -1 : LeadingInt(command.arg2.c_str());
+    g_pDialogue->Start(command.arg1.c_str(), line);
+}
 
-// Nor are tutorial prompts.
-void StartTutorialCommand(CEventLoop& loop, const ScriptCommand&) {
-    loop.EventDone("tutorial", nullptr);
+void StartTutorialCommand(CEventLoop& loop, const ScriptCommand& command) {
+    const bool off = g_pGameState && g_pGameState->GetTutorialOff() != 0;
+    // A key the chapter does not list shows nothing, so nothing would ever complete it.
+    if (off || !g_pTutorial || !g_pTutorial->Show(command.arg1.c_str()))
+        loop.EventDone("tutorial", nullptr);
 }
 
 void StartTakeCommand(CEventLoop& loop, const ScriptCommand& command) {

@@ -79,6 +79,13 @@ void CPuzzle::BeginClip(int32_t x, int32_t y, int32_t width, int32_t height) {
     SetViewport(&board);
 }
 
+void CPuzzle::ClipToBoard(const CGameObject* board) {
+    m_clipActive = 0;
+    if (!board) return;
+    BeginClip(TruncateToInt32(board->m_position.x), TruncateToInt32(board->m_position.y),
+              board->m_imageWidth, board->m_imageHeight);
+}
+
 void CPuzzle::RestoreClip() {
     if (!m_clipActive) return;
     m_clipActive = 0;

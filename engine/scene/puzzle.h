@@ -80,6 +80,9 @@ public:
     // The board clip: saves the current viewport and sets the clip flag when that succeeded,
     // then sets the viewport to the rectangle (x, y, width, height, depth 0 to 1).
     void BeginClip(int32_t x, int32_t y, int32_t width, int32_t height);
+    // The clip idiom of PreDraw on a board object: its truncated position and image size.
+    // Without a board nothing is clipped.
+    void ClipToBoard(const CGameObject* board);
     // Puts the saved viewport back when a clip is in force. The scene calls it after its
     // objects, so no clip outlives the scene's own drawing.
     void RestoreClip();

@@ -2,6 +2,8 @@
 
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
+#include "engine/game/tutorial.h"
+#include "engine/scene/dialogue.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 
@@ -87,6 +89,7 @@ void CScene::Draw() {
     if (m_dimBackground && g_pInterface)
         g_pInterface->DrawShade(
             (m_fadingIn || m_fadingOut) ? int16_t(m_fadeValue / 2.0f) : kDimAlpha, nullptr);
+    if (m_movie) m_movie->Draw();
     if (m_movieScene) {
         m_textList.Draw();
         return;
@@ -95,8 +98,11 @@ void CScene::Draw() {
     DrawHintGlow();
     m_emitters.DrawEmitters();
     if (g_pInGameBar && m_showInterface && g_pSceneManager &&
-        g_pSceneManager->GetInterfaceScene() == this)
+        g_pSceneManager->GetInterfaceScene() == this) {
+        if (g_pDialogue) g_pDialogue->Draw();
+        if (g_pTutorial) g_pTutorial->Draw();
         g_pInGameBar->Draw(this);
+    }
     if (m_controller) {
         m_controller->DrawOverlay();
         m_controller->DrawTop();

@@ -72,8 +72,15 @@ TEST_F(CommandSignals, BarCommandsActOnTheBar) {
 }
 
 TEST_F(CommandSignals, CommandsOfComponentsNotInTheGameFinishAtOnce) {
-    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv", "waitfor movie",
-                               "play"}) {
+    for (const char* script : {"waitfor movie", "play"}) {
+        ResetChapter();
+        RunWith(script, &sprite_);
+        EXPECT_EQ(FramesUntilIdle(8), 1) << script;
+    }
+}
+
+TEST_F(CommandSignals, ConversationsAndPromptsTheChapterDoesNotListFinishAtOnce) {
+    for (const char* script : {"conv 1a01", "conv 1a01 3", "tutorial inv"}) {
         ResetChapter();
         RunWith(script, &sprite_);
         EXPECT_EQ(FramesUntilIdle(8), 1) << script;

@@ -96,9 +96,10 @@ TEST_F(CommandTable, WaitsAndWordsWithoutWork) {
          {"saved tag s: 0 -> 2", "sound sounds\\door.ogg: none -> ch0 once", "tag s: 0 -> 2"},
          2},
         {"gamma", {}, 1},  // a window has no gamma of its own
-        // Later components do nothing while they do not exist; their commands finish at once.
+        // A conversation or prompt the chapter does not list shows nothing.
         {"conv 1a01", {}, 1},
         {"tutorial inv", {}, 1},
+        // Later components do nothing while they do not exist; their commands finish at once.
         {"play", {}, 1},
         {"playa door", {}, 1},
         {"pause clip", {}, 1},

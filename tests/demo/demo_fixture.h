@@ -14,6 +14,7 @@
 
 #include "engine/game/chapter_tables.h"
 #include "engine/game/game_state.h"
+#include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/scene/event_loop.h"
 #include "engine/scene/scene.h"
@@ -71,6 +72,13 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         game.WriteOptions(kTitle, kWindowOptions);
+        // The player the tests play as, saved before the start, so the menu asks for no name.
+        PlayerProfile tester;
+        tester.name = "Tester";
+        uint8_t slot[kProfileFileSize];
+        EncodeProfile(tester, slot);
+        ASSERT_TRUE(content::WriteBinaryFile(game.SaveFolder(kTitle) + "/slot0.mor",
+                                             std::string(reinterpret_cast<char*>(slot), sizeof slot)));
     }
 
     // Replaces one archive by its files passed through a change (remove or rewrite some).
@@ -104,6 +112,20 @@ protected:
         ADD_FAILURE() << "never settled in " << name << "; the scene is " << SceneName();
         return false;
     }
+    // Through the logos (a click skips each) to the main menu, waiting for the player.
+    bool ReachMenu() {
+        for (int i = 0; i < 100 && !StrStrNoCase(SceneName().c_str(), "menu_main"); ++i) {
+            if (Settled()) Click(512, 700);
+            Frames(5);
+        }
+        return SettleIn("menu_main");
+    }
+    // Start, then the menu's "New game" into the chapter's first scene.
+    bool EnterChapter() {
+        if (!Start() || !ReachMenu()) return false;
+        Click(512, 254);
+        return SettleIn("node1_hall");
+    }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) game.Frame(16);
     }
@@ -116,6 +138,10 @@ protected:
     Rgb Pixel(int x, int y) {
         game.MoveMouse(1000, 20);
         game.Frame(16);
+        return ShownPixel(x, y);
+    }
+    // The pixel of the last drawn frame as it is, cursor and all.
+    static Rgb ShownPixel(int x, int y) {
         std::vector<uint32_t> pixels;
         EXPECT_TRUE(g_pd3dDevice->ReadBackBuffer({x, y, x + 1, y + 1}, &pixels));
         return pixels.empty() ? Rgb{-1, -1, -1} : ToRgb(pixels[0]);

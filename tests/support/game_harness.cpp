@@ -55,6 +55,8 @@ GameHarness::GameHarness() {
     setenv("XDG_DATA_HOME", m_dataHome.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", m_root.c_str(), 1);
     fs::current_path(m_workDir);
+    // A game folder: the scenes archive the game starts from, empty until a test fills it.
+    WriteArchive("scenes", content::ArchiveBuilder{});
 
     SetClockForTests([this] { return m_clock; });
     SetDesktopSizeForTests(1920, 1080);

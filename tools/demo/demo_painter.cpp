@@ -1,8 +1,12 @@
 #include "tools/demo/demo_painter.h"
 
+#include "tools/demo/demo_lettering.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace demo {
@@ -134,6 +138,28 @@ void Panel(content::Picture* p, Rgba top, Rgba bottom, int seed) {
     Rect(p, p->width - t, 0, p->width, p->height, edge);
 }
 
+// A raised face: an edge, a grained inside.
+void Face(content::Picture* p, int left, int top, int right, int bottom, Rgba inside, Rgba edge) {
+    Rect(p, left, top, right, bottom, edge);
+    Rect(p, left + 3, top + 3, right - 3, bottom - 3, inside);
+    for (int y = top + 3; y < bottom - 3; ++y)
+        for (int x = left + 3; x < right - 3; ++x)
+            Blend(p, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+}
+
+// The point size at args[index], then the words after it joined by spaces.
+bool Letter(const std::vector<std::string>& args, size_t index, uint32_t ink,
+            content::Picture* p, std::string* error) {
+    const int points = index < args.size() ? std::atoi(args[index].c_str()) : 0;
+    if (points <= 0 || index + 1 >= args.size()) {
+        *error = "lettering needs a point size and words";
+        return false;
+    }
+    std::string words;
+    for (size_t i = index + 1; i < args.size(); ++i) words += (words.empty() ? "" : " ") + args[i];
+    return LetterPicture(p, words, points, ink, error);
+}
+
 void Flame(content::Picture* p, Rgba c, int frame) {
     const float w = float(p->width), h = float(p->height);
     float sway = std::sin(float(frame) * 1.7f) * w * 0.08f;
@@ -207,6 +233,258 @@ void Arrow(content::Picture* p, Rgba c) {
         }
 }
 
+// A head and shoulders against nothing: a portrait, or a figure standing in a scene.
+void Bust(content::Picture* p, Rgba skin, Rgba clothes) {
+    const float w = float(p->width), h = float(p->height);
+    const float headRadius = std::min(w * 0.22f, h * 0.16f);
+    const float headY = h * 0.08f + headRadius;
+    const float shoulderTop = headY + headRadius * 1.1f;
+    for (int y = int(shoulderTop); y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            // Shoulders: an ellipse cut by the picture's bottom edge.
+            float dx = (float(x) + 0.5f - w / 2) / (w * 0.48f);
+            float dy = (float(y) + 0.5f - h) / (h - shoulderTop);
+            float edge = (1 - std::hypot(dx, dy)) * w * 0.3f;
+            Blend(p, x, y, Mix(clothes, Rgba{0, 0, 0, 255}, 0.25f * float(y) / h), edge);
+        }
+    Rect(p, int(w / 2 - headRadius * 0.35f), int(headY), int(w / 2 + headRadius * 0.35f),
+         int(shoulderTop + headRadius * 0.3f), skin);
+    SoftDisc(p, w / 2, headY, headRadius, skin);
+    Rgba dark = Mix(skin, Rgba{20, 14, 10, 255}, 0.7f);
+    SoftDisc(p, w / 2 - headRadius * 0.35f, headY - headRadius * 0.1f, headRadius * 0.09f, dark);
+    SoftDisc(p, w / 2 + headRadius * 0.35f, headY - headRadius * 0.1f, headRadius * 0.09f, dark);
+}
+
+// A solid triangle pointing away from the picture's centre: 0 up, then clockwise in eighths of
+// a turn to 7 up-left.
+void Pointer(content::Picture* p, Rgba c, int direction) {
+    const float w = float(p->width), h = float(p->height);
+    const float angle = float(direction) * 0.785398163f;
+    const float ux = std::sin(angle), uy = -std::cos(angle);  // the way it points
+    const float half = std::min(w, h) * 0.48f;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            float fx = float(x) + 0.5f - w / 2, fy = float(y) + 0.5f - h / 2;
+            float along = (fx * ux + fy * uy) / half;  // -1 at the base, 1 at the tip
+            float across = std::fabs(fx * -uy + fy * ux) / half;
+            float inside = std::min((1 - along) * 0.5f - across, along + 1) * half;
+            Blend(p, x, y, Rgba{20, 16, 12, 255}, inside + 1.5f);
+            Blend(p, x, y, c, inside - 0.5f);
+        }
+}
+
+
+bool InPolygon(const std::vector<std::pair<float, float>>& points, float u, float v) {
+    bool inside = false;
+    for (size_t i = 0, j = points.size() - 1; i < points.size(); j = i++) {
+        auto [ui, vi] = points[i];
+        auto [uj, vj] = points[j];
+        if ((vi > v) != (vj > v) && u < (uj - ui) * (v - vi) / (vj - vi) + ui) inside = !inside;
+    }
+    return inside;
+}
+
+bool InDisc(float u, float v, float cu, float cv, float r) {
+    return (u - cu) * (u - cu) + (v - cv) * (v - cv) < r * r;
+}
+
+bool InBox(float u, float v, float left, float top, float right, float bottom) {
+    return u >= left && u <= right && v >= top && v <= bottom;
+}
+
+// Whether (u, v), both -1..1 with v downward, lies inside the named form. -1 for no such form.
+int InForm(const std::string& form, float u, float v) {
+    const float r = std::hypot(u, v);
+    if (form == "disc" || form == "coin") return r < 1;
+    if (form == "ring") return r < 1 && r > 0.55f;
+    if (form == "diamond") return std::fabs(u) * 0.8f + std::fabs(v) < 1;
+    if (form == "star") {
+        std::vector<std::pair<float, float>> points;
+        for (int k = 0; k < 10; ++k) {
+            float a = -1.5707963f + float(k) * 0.6283185f, radius = k % 2 ? 0.42f : 1.0f;
+            points.push_back({radius * std::cos(a), radius * std::sin(a) + 0.08f});
+        }
+        return InPolygon(points, u, v);
+    }
+    if (form == "heart") {
+        float x = u * 1.25f, y = -v * 1.25f + 0.25f;
+        float a = x * x + y * y - 1;
+        return a * a * a - x * x * y * y * y < 0;
+    }
+    if (form == "moon") return r < 1 && !InDisc(u, v, 0.45f, -0.2f, 0.8f);
+    if (form == "cross")
+        return InBox(u, v, -0.25f, -1, 0.25f, 1) || InBox(u, v, -0.7f, -0.55f, 0.7f, -0.1f);
+    if (form == "triangle") return v < 0.85f && std::fabs(u) < (v + 1) * 0.5f;
+    if (form == "bottle")
+        return InBox(u, v, -0.45f, 0.0f, 0.45f, 1) || InDisc(u, v, 0, 0.05f, 0.45f) ||
+               InBox(u, v, -0.16f, -0.95f, 0.16f, 0);
+    if (form == "cup")
+        return InBox(u, v, -0.75f, -0.6f, 0.35f, 0.5f) || InBox(u, v, -0.9f, 0.5f, 0.5f, 0.75f) ||
+               (InDisc(u, v, 0.4f, -0.05f, 0.45f) && !InDisc(u, v, 0.4f, -0.05f, 0.25f));
+    if (form == "leaf") {
+        float a = (u + v) * 0.7071f, b = (v - u) * 0.7071f;
+        return (InDisc(a, b, 0, 0.62f, 1.0f) && InDisc(a, b, 0, -0.62f, 1.0f)) ||
+               InBox(u, v, 0.55f, 0.55f, 0.95f, 0.7f);
+    }
+    if (form == "fish")
+        return (u + 0.15f) * (u + 0.15f) / 0.42f + v * v / 0.2f < 1 ||
+               (u > -1 && u < -0.55f && std::fabs(v) < (-0.55f - u) * 1.2f + 0.05f);
+    if (form == "bell")
+        return InDisc(u, v, 0, -0.35f, 0.5f) ||
+               (v > -0.35f && v < 0.6f && std::fabs(u) < 0.5f + 0.4f * (v + 0.35f)) ||
+               InDisc(u, v, 0, 0.75f, 0.2f) || InBox(u, v, -0.08f, -1, 0.08f, -0.7f);
+    if (form == "feather") {
+        float a = u * 0.866f - v * 0.5f, b = u * 0.5f + v * 0.866f;
+        return a * a / 0.09f + b * b < 0.9f || (std::fabs(a) < 0.04f && b > 0 && b < 1.0f);
+    }
+    if (form == "candle")
+        return InBox(u, v, -0.3f, -0.3f, 0.3f, 1) || InDisc(u, v, 0, -0.62f, 0.17f) ||
+               (v < -0.62f && v > -1 && std::fabs(u) < (v + 1) * 0.45f);
+    if (form == "shell") {
+        // A scallop: a fan of ribs from its hinge at the bottom, and two ears.
+        float a = std::atan2(u, 0.75f - v), d = std::hypot(u, 0.75f - v);
+        return (std::fabs(a) < 0.95f && d < 1.55f - 0.08f * std::fabs(std::sin(a * 9))) ||
+               InBox(u, v, -0.4f, 0.6f, 0.4f, 0.95f);
+    }
+    if (form == "mushroom")
+        return (v < -0.05f && u * u / 1.0f + (v + 0.05f) * (v + 0.05f) / 0.8f < 1) ||
+               InBox(u, v, -0.28f, -0.1f, 0.28f, 0.95f);
+    if (form == "apple")
+        return (InDisc(u, v, -0.3f, 0.15f, 0.62f) || InDisc(u, v, 0.3f, 0.15f, 0.62f)) ||
+               InBox(u, v, -0.05f, -0.85f, 0.08f, -0.35f);
+    if (form == "pear") return InDisc(u, v, 0, 0.35f, 0.62f) || InDisc(u, v, 0, -0.4f, 0.38f);
+    if (form == "hourglass")
+        return InBox(u, v, -0.75f, -1, 0.75f, -0.82f) || InBox(u, v, -0.75f, 0.82f, 0.75f, 1) ||
+               (std::fabs(v) < 0.82f && std::fabs(u) < 0.08f + 0.6f * std::fabs(v));
+    if (form == "sun") {
+        float a = std::atan2(v, u);
+        return r < 0.55f || (r < 1 && std::cos(a * 8) > 0.55f);
+    }
+    if (form == "lantern")
+        return InBox(u, v, -0.5f, -0.45f, 0.5f, 0.85f) || InBox(u, v, -0.65f, 0.85f, 0.65f, 1) ||
+               (v < -0.45f && v > -0.7f && std::fabs(u) < 0.65f - (-0.45f - v) * 1.5f) ||
+               (InDisc(u, v, 0, -0.8f, 0.22f) && !InDisc(u, v, 0, -0.8f, 0.12f));
+    if (form == "spoon")
+        return u * u / 0.12f + (v + 0.5f) * (v + 0.5f) / 0.2f < 1 ||
+               InBox(u, v, -0.07f, -0.1f, 0.07f, 1);
+    return -1;
+}
+
+// A bright item with a dark outline and light from the top left. The form must fit its box.
+bool Shape(content::Picture* p, const std::string& form, Rgba colour, std::string* error) {
+    if (InForm(form, 0, 0) < 0) {
+        *error = "unknown shape " + form;
+        return false;
+    }
+    const float w = float(p->width), h = float(p->height);
+    const float pad = 2.5f / std::min(w, h) * 2;  // the outline, in form units
+    const Rgba outline = Mix(colour, Rgba{10, 8, 6, 255}, 0.8f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            int outer = 0, inner = 0;
+            float su = 0, sv = 0;
+            for (int sy = 0; sy < 4; ++sy)
+                for (int sx = 0; sx < 4; ++sx) {
+                    float u = (float(x) + (float(sx) + 0.5f) / 4) / w * 2 - 1;
+                    float v = (float(y) + (float(sy) + 0.5f) / 4) / h * 2 - 1;
+                    outer += InForm(form, u, v) > 0;
+                    if (InForm(form, u * (1 + pad), v * (1 + pad)) > 0) {
+                        ++inner;
+                        su = u, sv = v;
+                    }
+                }
+            Blend(p, x, y, outline, float(outer) / 16);
+            float light = 1.25f - 0.3f * (su + sv + 2) / 2;
+            if (form == "coin" && std::hypot(su, sv) > 0.62f && std::hypot(su, sv) < 0.74f)
+                light *= 0.7f;
+            Rgba fill{colour.r * light, colour.g * light, colour.b * light, 255};
+            Blend(p, x, y, fill, float(inner) / 16);
+        }
+    return true;
+}
+
+// A storeroom wall of planks and shelves, crowded with dull odds and ends, so that the bright
+// hidden-object items must be looked for.
+void Clutter(content::Picture* p, Rgba wood, Rgba accent, int seed) {
+    const int w = p->width, h = p->height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            float plank = 0.85f + 0.15f * Hash(x / 96, 3, seed);
+            float g = Grain(x * 3, y / 2, seed) - 0.47f;
+            Rgba c = wood;
+            c.r = c.r * plank + g * 50, c.g = c.g * plank + g * 44, c.b = c.b * plank + g * 36;
+            if (x % 96 < 2) c = Mix(c, Rgba{0, 0, 0, 255}, 0.5f);
+            c.a = 255;
+            p->Set(x, y, ToArgb(c));
+        }
+    const Rgba shelf = Mix(wood, Rgba{20, 12, 6, 255}, 0.45f);
+    for (int row = 1; row < 5; ++row) {
+        const int top = h * row / 5 - 10;
+        Rect(p, 0, top, w, top + 14, shelf);
+        Rect(p, 0, top + 14, w, top + 18, Mix(shelf, Rgba{0, 0, 0, 255}, 0.5f));
+    }
+    // Odds and ends: jars, boxes, sticks and rags in dull shades of the wall and the accent.
+    for (int i = 0; i < 420; ++i) {
+        float px = Hash(i, 1, seed) * float(w), py = Hash(i, 2, seed) * float(h);
+        float size = 6 + 26 * Hash(i, 3, seed);
+        Rgba c = Mix(Mix(wood, accent, Hash(i, 4, seed)), Rgba{60, 60, 60, 255},
+                     0.2f + 0.5f * Hash(i, 5, seed));
+        c.a = 150 + 90 * Hash(i, 6, seed);
+        switch (i % 3) {
+            case 0: SoftDisc(p, px, py, size / 2, c); break;
+            case 1: Rect(p, int(px), int(py), int(px + size), int(py + size * 0.7f), c); break;
+            default: Rect(p, int(px), int(py), int(px + size * 2), int(py + 3), c); break;
+        }
+    }
+    // Dull look-alikes of the things a player hunts for, so a glance is not enough.
+    static const char* const kForms[] = {"star", "ring", "coin", "diamond", "heart", "moon",
+                                         "cross", "triangle", "bottle", "cup", "leaf", "fish",
+                                         "bell", "candle", "mushroom", "apple", "pear",
+                                         "hourglass", "sun", "spoon", "shell", "feather"};
+    for (int i = 0; i < 90; ++i) {
+        const int size = 22 + int(30 * Hash(i, 11, seed));
+        content::Picture decoy = content::SolidPicture(size, size, 0);
+        Rgba tint{255 * Hash(i, 12, seed), 255 * Hash(i, 13, seed), 255 * Hash(i, 14, seed), 255};
+        std::string unused;
+        Shape(&decoy, kForms[i % (sizeof kForms / sizeof kForms[0])],
+              Mix(Mix(wood, tint, 0.45f), Rgba{40, 40, 40, 255}, 0.3f), &unused);
+        const int left = int(Hash(i, 15, seed) * float(w - size));
+        const int top = int(Hash(i, 16, seed) * float(h - size));
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                const Rgba c = FromArgb(decoy.At(x, y));
+                Blend(p, left + x, top + y, Rgba{c.r, c.g, c.b, 255}, c.a / 255.0f);
+            }
+    }
+}
+
+
+
+// A ring, or a disc when the inner radius is 0, with a bright mark across it at twelve
+// o'clock, so that a turn of the picture shows at a glance.
+void MarkedRing(content::Picture* p, Rgba fill, Rgba mark, float innerFraction) {
+    const float cx = float(p->width) / 2, cy = float(p->height) / 2;
+    const float outer = std::min(cx, cy) - 1;
+    const float inner = outer * std::clamp(innerFraction, 0.0f, 0.95f);
+    const float halfMark = std::max(3.0f, outer * 0.08f);
+    Rgba rim = Mix(fill, Rgba{0, 0, 0, 255}, 0.45f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const float dx = float(x) + 0.5f - cx, dy = float(y) + 0.5f - cy;
+            const float d = std::hypot(dx, dy);
+            const float coverage = std::min(outer - d, d - inner) + 0.5f;
+            if (coverage <= 0) continue;
+            const bool onMark = dy < 0 && std::fabs(dx) < halfMark;
+            const bool onRim = outer - d < 4 || (inner > 0 && d - inner < 4);
+            Rgba c = onMark ? mark : onRim ? rim : fill;
+            if (!onMark) {
+                float g = Grain(x, y, 11) - 0.47f;
+                c.r += g * 40, c.g += g * 40, c.b += g * 36;
+            }
+            Blend(p, x, y, c, coverage);
+        }
+}
+
 }  // namespace
 
 bool ParseColour(const std::string& word, uint32_t* argb) {
@@ -224,10 +502,35 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     std::vector<uint32_t> c;
     const std::string& kind = spec.kind;
     const float w = float(spec.width), h = float(spec.height);
+    if (kind == "centred") {
+        // Another painting in the middle of a clear picture: "centred W H <kind> w h words".
+        std::string words;
+        for (const std::string& a : spec.args) words += (words.empty() ? "" : " ") + a;
+        PaintSpec inner;
+        content::Picture painted;
+        if (!ParsePaintSpec(words, &inner, error)) return false;
+        if (inner.kind == "centred" || inner.width > spec.width || inner.height > spec.height) {
+            *error = "a centred picture holds a smaller painting of another kind";
+            return false;
+        }
+        if (!Paint(inner, frame, &painted, error)) return false;
+        const int left = (spec.width - inner.width) / 2, top = (spec.height - inner.height) / 2;
+        for (int y = 0; y < inner.height; ++y)
+            for (int x = 0; x < inner.width; ++x) picture->Set(left + x, top + y, painted.At(x, y));
+        return true;
+    }
     if (kind == "backdrop" || kind == "panel") {
         if (!Colours(spec.args, 2, &c, error)) return false;
         (kind == "panel" ? Panel : Backdrop)(picture, FromArgb(c[0]), FromArgb(c[1]),
                                              SeedOf(spec.args, 2));
+        // A panel may carry a sunken field: left top width height after the seed.
+        if (kind == "panel" && spec.args.size() >= 7) {
+            int f[4];
+            for (int i = 0; i < 4; ++i) f[i] = std::atoi(spec.args[3 + i].c_str());
+            Rgba edge = Mix(FromArgb(c[0]), Rgba{255, 240, 200, 255}, 0.5f);
+            Rect(picture, f[0], f[1], f[0] + f[2], f[1] + f[3], edge);
+            Rect(picture, f[0] + 2, f[1] + 2, f[0] + f[2] - 2, f[1] + f[3] - 2, FromArgb(c[1]));
+        }
     } else if (kind == "solid") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         *picture = content::SolidPicture(spec.width, spec.height, c[0]);
@@ -245,11 +548,24 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
     } else if (kind == "box") {
         if (!Colours(spec.args, 2, &c, error)) return false;
-        Rect(picture, 0, 0, spec.width, spec.height, FromArgb(c[1]));
-        Rect(picture, 3, 3, spec.width - 3, spec.height - 3, FromArgb(c[0]));
-        for (int y = 3; y < spec.height - 3; ++y)
-            for (int x = 3; x < spec.width - 3; ++x)
-                Blend(picture, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+        Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+    } else if (kind == "bar") {
+        // The in-game bar's panel with the faces of the two buttons that have no picture of
+        // their own: the menu (8, 28)-(86, 144) and the books tab (514, 27)-(621, 49).
+        if (!Colours(spec.args, 4, &c, error)) return false;
+        Panel(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 4));
+        Face(picture, 8, 28, 86, 144, FromArgb(c[2]), FromArgb(c[3]));
+        Face(picture, 514, 27, 621, 49, FromArgb(c[2]), FromArgb(c[3]));
+    } else if (kind == "title" || kind == "button") {
+        // Two colours of the ground, the ink, the point size, then the words.
+        if (!Colours(spec.args, 3, &c, error)) return false;
+        if (kind == "title") Backdrop(picture, FromArgb(c[0]), FromArgb(c[1]), 3);
+        else Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+        return Letter(spec.args, 3, c[2], picture, error);
+    } else if (kind == "text") {
+        // The ink, the point size and the words on a clear ground.
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        return Letter(spec.args, 1, c[0], picture, error);
     } else if (kind == "frame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         int t = spec.args.size() > 1 ? std::max(1, std::atoi(spec.args[1].c_str())) : 8;
@@ -273,6 +589,30 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
     } else if (kind == "arrow") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Arrow(picture, FromArgb(c[0]));
+    } else if (kind == "bust") {
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        Bust(picture, FromArgb(c[0]), FromArgb(c[1]));
+    } else if (kind == "pointer") {
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        int direction = spec.args.size() > 1 ? std::atoi(spec.args[1].c_str()) : 0;
+        if (direction < 0 || direction > 7) {
+            *error = "a pointer's direction is 0 to 7";
+            return false;
+        }
+        Pointer(picture, FromArgb(c[0]), direction);
+    } else if (kind == "clutter") {
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        Clutter(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 2));
+    } else if (kind == "shape") {
+        if (spec.args.empty() || !Colours({spec.args.begin() + 1, spec.args.end()}, 1, &c, error))
+            return false;
+        return Shape(picture, spec.args[0], FromArgb(c[0]), error);
+    } else if (kind == "ring") {
+        // Fill, mark and the inner radius in percent of the outer one (0: a disc).
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const float inner =
+            spec.args.size() > 2 ? float(std::atoi(spec.args[2].c_str())) / 100.0f : 0.0f;
+        MarkedRing(picture, FromArgb(c[0]), FromArgb(c[1]), inner);
     } else if (kind == "spark") {
         // Frames of a twinkle: a disc that grows and shrinks.
         if (!Colours(spec.args, 1, &c, error)) return false;

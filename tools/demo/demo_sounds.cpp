@@ -51,6 +51,21 @@ std::vector<float> Melody(double seconds, const std::vector<double>& notes) {
     return out;
 }
 
+// A voice: a tone that glides like speech, in syllables of about a fifth of a second.
+std::vector<float> Voice(double seconds, double pitch) {
+    std::vector<float> out(size_t(seconds * kRate));
+    double phase = 0;
+    for (size_t i = 0; i < out.size(); ++i) {
+        double t = double(i) / kRate;
+        double f = pitch * (1 + 0.08 * std::sin(2 * kPi * 1.3 * t) + 0.04 * std::sin(2 * kPi * 5.1 * t));
+        phase += 2 * kPi * f / kRate;
+        double syllable = std::pow(std::sin(kPi * std::fmod(t * 4.7, 1.0)), 2);
+        double edge = std::min(1.0, std::min(t, seconds - t) * 20);
+        out[i] = float(0.35 * edge * syllable * (std::sin(phase) + 0.3 * std::sin(2 * phase)));
+    }
+    return out;
+}
+
 // Low-passed noise swelling twice per loop; starts and ends quiet so it loops.
 std::vector<float> Wind(double seconds) {
     std::vector<float> out(size_t(seconds * kRate));
@@ -77,6 +92,8 @@ bool MakeSound(const SoundJob& job, std::string* bytes, std::string* error) {
         *bytes = content::EncodeOggVorbis(Decaying(a[1], a[0], 4.0 / a[1], true), 1, kRate);
     } else if (job.kind == "tone" && a.size() == 2 && a[0] > 0 && a[0] < 30) {
         *bytes = content::MakeOggTone(int(a[0] * kRate), 1, kRate, a[1], 0.4f);
+    } else if (job.kind == "voice" && a.size() == 2 && a[0] > 0 && a[0] < 30 && a[1] > 0) {
+        *bytes = content::EncodeOggVorbis(Voice(a[0], a[1]), 1, kRate);
     } else if (job.kind == "melody" && a.size() >= 2 && a[0] > 0 && a[0] < 120) {
         *bytes = content::EncodeOggVorbis(Melody(a[0], {a.begin() + 1, a.end()}), 2, kRate);
     } else if (job.kind == "wind" && a.size() == 1 && a[0] > 0 && a[0] < 120) {

@@ -204,6 +204,12 @@ bool ObjectProperty(const std::string& key, const std::string& rest, SceneObject
         object->item.required = int16_t(value);
         return true;
     }
+    if (key == "set") {
+        int value = 0;
+        if (!ToInt(rest, &value)) return false;
+        object->item.partOfSet = int16_t(value);
+        return true;
+    }
     if (key == "path-type") {
         int value = 0;
         if (!ToInt(rest, &value)) return false;

@@ -68,14 +68,22 @@ private:
         return content::WriteBinaryFile((m_output / kMarker).string(), "");
     }
 
-    // Packed folders go through the stage into the archives; anything else stays a loose file.
-    bool Put(const std::string& contentPath, const std::string& bytes, bool loose = false) {
+    static std::string Relative(const std::string& contentPath) {
         std::string relative = contentPath;
         std::replace(relative.begin(), relative.end(), '\\', '/');
+        return relative;
+    }
+    static bool InPackedFolder(const std::string& contentPath) {
+        std::string relative = Relative(contentPath);
         std::string top = relative.substr(0, relative.find('/'));
-        bool packed = !loose && std::find(std::begin(content::PACKED_FOLDERS),
-                                          std::end(content::PACKED_FOLDERS),
-                                          top) != std::end(content::PACKED_FOLDERS);
+        return std::find(std::begin(content::PACKED_FOLDERS), std::end(content::PACKED_FOLDERS),
+                         top) != std::end(content::PACKED_FOLDERS);
+    }
+
+    // Packed folders go through the stage into the archives; anything else stays a loose file.
+    bool Put(const std::string& contentPath, const std::string& bytes, bool loose = false) {
+        std::string relative = Relative(contentPath);
+        bool packed = !loose && InPackedFolder(contentPath);
         fs::path target = (packed ? m_stage : m_output) / relative;
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
@@ -98,9 +106,12 @@ private:
             content::Picture picture;
             std::string error;
             if (!demo::Paint(job.paint, frame, &picture, &error)) return Fail(path + ": " + error);
-            std::string png = content::EncodePng(picture, true);
-            if (png.empty()) return Fail("cannot encode " + path);
-            if (!Put(path, png)) return false;
+            // Loose JPEG names (the splash logos) get JPEG files, as the game finds them on disk.
+            const bool jpeg = !InPackedFolder(path) && path.size() > 4 &&
+                              path.compare(path.size() - 4, 4, ".jpg") == 0;
+            std::string bytes = jpeg ? content::EncodeJpeg(picture) : content::EncodePng(picture, true);
+            if (bytes.empty()) return Fail("cannot encode " + path);
+            if (!Put(path, bytes)) return false;
         }
         return true;
     }

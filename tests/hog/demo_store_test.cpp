@@ -1,0 +1,147 @@
+// The demo's store room played as a player plays it: through the tower's door, a few finds, out
+// and back with the list kept, a hint from the bar, then every listed thing found by clicks.
+
+#include "controllers/puzzles/puzzle_hog.h"
+#include "engine/game/in_game_bar.h"
+#include "engine/objects/obj_item.h"
+#include "tests/demo/demo_fixture.h"
+
+namespace demo_test {
+namespace {
+
+class DemoStore : public DemoGame {
+protected:
+    static CPuzzleHog* Hog() {
+        return g_pCurrentScene ? dynamic_cast<CPuzzleHog*>(g_pCurrentScene->m_controller.get())
+                               : nullptr;
+    }
+    static std::vector<uint8_t> List() {
+        std::vector<uint8_t> list(16);
+        g_pGameState->GetHogList(0, list.data());
+        return list;
+    }
+    static std::vector<std::string> Labels() {
+        std::vector<std::string> labels;
+        for (const auto& entry : g_pCurrentScene->m_textList.Entries())
+            if (entry->font == 2 && entry->rect.top >= 681) labels.push_back(entry->text);
+        std::sort(labels.begin(), labels.end());
+        return labels;
+    }
+    // Where a player would click the item: the point of it deepest inside what shows of it.
+    static bool VisiblePoint(const CGameObject* item, int* x, int* y) {
+        const int left = int(item->m_position.x), top = int(item->m_position.y);
+        auto hit = [&](int px, int py) {
+            return g_pCurrentScene->GetItemAt(int16_t(px), int16_t(py)) == item;
+        };
+        int best = -1;
+        for (int py = top; py < top + item->m_imageHeight; py += 2)
+            for (int px = left; px < left + item->m_imageWidth; px += 2) {
+                if (!hit(px, py)) continue;
+                int depth = 0;
+                while (depth < 12 && hit(px - depth - 1, py) && hit(px + depth + 1, py) &&
+                       hit(px, py - depth - 1) && hit(px, py + depth + 1))
+                    ++depth;
+                if (depth > best) {
+                    best = depth;
+                    *x = px;
+                    *y = py;
+                }
+            }
+        return best >= 0;
+    }
+    void ClickItem(const CGameObject* item) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(VisiblePoint(item, &x, &y));
+        Click(x, y);
+    }
+    // Finds count unfound entries in list order, each click once the game takes clicks again.
+    void Find(size_t count) {
+        for (size_t found = 0; found < count;) {
+            const HogEntry* next = nullptr;
+            for (const auto& entry : Hog()->Entries())
+                if (!entry->found) {
+                    next = entry.get();
+                    break;
+                }
+            ASSERT_NE(next, nullptr);
+            Frames(20);  // a player's pace: the sounds of one find end before the next
+            for (int i = 0; i < 200 && !Settled(); ++i) Frames(1);
+            ClickItem(next->item);
+            ASSERT_EQ(next->found, 1) << next->item->m_description.get();
+            ++found;
+        }
+    }
+};
+
+TEST_F(DemoStore, TheStoreRoomIsClearedByClicksAndKeepsItsListBetweenVisits) {
+    ASSERT_TRUE(EnterChapter());
+    // The tower lies behind the garden's gate (the playthrough opens it with the key).
+    g_pEventLoop->RunScript("scene change node1_tower", nullptr);
+    ASSERT_TRUE(SettleIn("node1_tower"));
+
+    Click(165, 430);  // the store room's door
+    ASSERT_TRUE(SettleIn("node1_store"));
+    ASSERT_NE(Hog(), nullptr);
+    const std::vector<uint8_t> list = List();
+    EXPECT_NE(list[15], kHogNoPlace) << "sixteen places";
+    Frames(1);
+    const std::vector<std::string> labels = Labels();
+    EXPECT_EQ(labels.size(), 16u);
+
+    // Every listed thing stands out from the clutter behind it where a player would click.
+    for (const auto& entry : Hog()->Entries()) {
+        int x = 0, y = 0;
+        ASSERT_TRUE(VisiblePoint(entry->item, &x, &y)) << entry->item->m_description.get();
+        const Rgb shown = Pixel(x, y);
+        entry->item->Hide();
+        const Rgb behind = Pixel(x, y);
+        entry->item->Show();
+        EXPECT_GT(Distance(shown, behind), 90) << entry->item->m_description.get();
+    }
+
+    Find(4);
+    std::vector<const CGameObject*> found;
+    for (const auto& entry : Hog()->Entries())
+        if (entry->found) found.push_back(entry->item);
+    Frames(120);
+    Click(60, 574);  // back to the tower
+    ASSERT_TRUE(SettleIn("node1_tower"));
+    Click(165, 430);
+    ASSERT_TRUE(SettleIn("node1_store"));
+    EXPECT_EQ(List(), list) << "the second visit restores the list";
+    int hidden = 0;
+    for (const auto& entry : Hog()->Entries())
+        if (entry->found) {
+            ++hidden;
+            EXPECT_FALSE(entry->item->IsVisible());
+        }
+    EXPECT_EQ(hidden, int(found.size()));
+
+    // The hint button, once charged, rings something still to find.
+    g_pInGameBar->m_hintMeter = kHintMeterFull;
+    Frames(1);
+    Click(978, g_pInGameBar->m_barTop + 80);
+    for (int i = 0; i < 200 && !Settled(); ++i) Frames(1);
+    EXPECT_NE(g_pCurrentScene->GetHintSparkle(), nullptr);
+
+    size_t left = 0;
+    for (const auto& entry : Hog()->Entries()) left += entry->found ? 0 : 1;
+    Find(left);
+    EXPECT_TRUE(Hog()->IsComplete());
+    EXPECT_TRUE(SoundLoaded("sounds\\hog_win.ogg"));
+    ASSERT_TRUE(SettleIn("node1_roof"));
+    EXPECT_EQ(GetNodeTag("store_done"), 1);
+    std::string slot;
+    ASSERT_TRUE(platform::ReadWholeFile(game.SaveFolder(kTitle) + "/slot0.mor", &slot));
+    ASSERT_EQ(slot.size(), kProfileFileSize);
+    EXPECT_EQ(slot.substr(116, 16), std::string(16, '\0')) << "the next visit deals anew";
+
+    // The door now leads up to the roof.
+    Click(512, 600);
+    ASSERT_TRUE(SettleIn("node1_tower"));
+    Click(165, 430);
+    ASSERT_TRUE(SettleIn("node1_roof"));
+}
+
+}  // namespace
+}  // namespace demo_test
