@@ -12,6 +12,7 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/script_commands.h"
 #include "engine/scene/script_conditions.h"
+#include "platform/system.h"
 #include "shell/app_loop.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
@@ -78,6 +79,15 @@ void CEventLoop::RunScript(const char* script, CGameObject* object) {
 
 void CEventLoop::QueueCommand(const char* word, const char* arg1, const char* arg2,
                               const char* arg3, const char* arg4) {
+    if (m_queue.size() >= kMaxQueuedCommands) {
+        if (!m_queueFullReported)
+            platform::ReportFailure("queue command", word ? word : "",
+                                    "the script queue is full; commands are dropped");
+        m_queueFullReported = true;
+        return;
+    }
+    // Said again only once the queue has drained well below its limit.
+    if (m_queue.size() < kMaxQueuedCommands / 2) m_queueFullReported = false;
     auto command = std::make_unique<ScriptCommand>();
     command->word = word ? word : "";
     command->arg1 = arg1 ? arg1 : "";
