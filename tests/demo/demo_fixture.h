@@ -17,6 +17,7 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/movie.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
@@ -120,10 +121,16 @@ protected:
         }
         return SettleIn("menu_main");
     }
-    // Start, then the menu's "New game" into the chapter's first scene.
+    // Start, then the menu's "New game" into the chapter's first scene, skipping the opening
+    // movie by its button as a player may.
     bool EnterChapter() {
         if (!Start() || !ReachMenu()) return false;
         Click(512, 254);
+        for (int i = 0; i < 200 && !g_pEventLoop->IsCurrent("waitfor", "movie"); ++i) game.Frame(16);
+        if (g_pCurrentScene && g_pCurrentScene->m_movie) {
+            const platform::RECT skip = g_pCurrentScene->m_movie->SkipRect();
+            Click((skip.left + skip.right) / 2, (skip.top + skip.bottom) / 2);
+        }
         return SettleIn("node1_hall");
     }
     void Frames(int count) {
