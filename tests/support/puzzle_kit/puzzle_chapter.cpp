@@ -24,16 +24,31 @@ PuzzleChapter& PuzzleChapter::Line(std::string conversation, std::string text) {
     return *this;
 }
 
+PuzzleChapter& PuzzleChapter::Item(std::string name, std::string label) {
+    m_items.emplace_back(std::move(name), std::move(label));
+    return *this;
+}
+
+PuzzleChapter& PuzzleChapter::Tutorial(std::string key, std::string text, int x, int y) {
+    m_tutorial.push_back({std::move(key), std::move(text), x, y});
+    return *this;
+}
+
 std::string PuzzleChapter::Text(const std::string& startScene) const {
     content::ChapterTableWriter table;
     table.Section("events").Event("start", "scene change " + startScene);
     for (const auto& [name, script] : m_events) table.Event(name, script);
+    if (!m_items.empty()) table.Section("inventory");
+    for (const auto& [name, label] : m_items) table.Item(name, label);
     table.Section("tags");
     for (const std::string& tag : m_tags) table.Tag(tag);
     table.Section("dialogue");
     for (const auto& [conversation, text] : m_lines) table.Line(conversation, "01", "warden", text);
     table.Section("puzzles");
     for (const auto& row : m_captions) table.Puzzle(row[0], "", 0, row[1], row[2]);
+    if (!m_tutorial.empty()) table.Section("tutorial");
+    for (const TutorialPage& page : m_tutorial)
+        table.Tutorial(page.key, -1, page.x, page.y, page.text);
     return table.Text();
 }
 

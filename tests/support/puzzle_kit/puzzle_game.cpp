@@ -144,6 +144,18 @@ void PuzzleGame::Click(float x, float y) {
     Watch();
 }
 
+void PuzzleGame::Press(float x, float y) {
+    m_game.MoveMouse(x, y);
+    m_game.Send(platform::WM_LBUTTONDOWN);
+    Watch();
+}
+
+void PuzzleGame::Release(float x, float y) {
+    m_game.MoveMouse(x, y);
+    m_game.Send(platform::WM_LBUTTONUP);
+    Watch();
+}
+
 void PuzzleGame::RightClick(float x, float y) {
     m_game.MoveMouse(x, y);
     m_game.Send(platform::WM_RBUTTONDOWN);

@@ -73,6 +73,9 @@ public:
     // The mouse moves there, then the left button goes down and up.
     void Click(float x, float y);
     void RightClick(float x, float y);
+    // The mouse moves there, then the left button goes down (Press) or up (Release): a drag.
+    void Press(float x, float y);
+    void Release(float x, float y);
     void Char(char character);
     // Waits until the player could act, then queues "action <word> <argument>" as a hot
     // spot's script would and runs the one frame, of no time, in which it reaches the
