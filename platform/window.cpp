@@ -413,7 +413,7 @@ void ReleaseCapture() {
     ++g_captureRecord.released;
 }
 
-HWND GetCapture() { return Alive(g_captureWindow) ? g_captureWindow : nullptr; }
+bool IsMouseCaptured() { return Alive(g_captureWindow); }
 
 MouseCaptureRecord GetMouseCaptureRecord() { return g_captureRecord; }
 

@@ -66,8 +66,8 @@ bool GetCursorClip(RECT* rect);
 // the capture when it stops being the active window or goes away, as a system's window does.
 void SetCapture(HWND window);
 void ReleaseCapture();
-// The window that holds the capture, or null.
-HWND GetCapture();
+// Whether the window holds the capture now (headless runs record it as well).
+bool IsMouseCaptured();
 // How often the capture was taken and let go (by ReleaseCapture or by the window losing it);
 // kept for the whole process, so readers compare counts before and after.
 struct MouseCaptureRecord {

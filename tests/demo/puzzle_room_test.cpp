@@ -46,8 +46,7 @@ protected:
 // From the hall into the study, where the three puzzles are solved by what they show: each one
 // sets its tag, shows the win banner and returns to the study, whose lamp for it is then lit.
 TEST_F(PuzzleRoom, ThePlayerSolvesTheStudysThreePuzzlesByLooking) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(QuicklyIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     Click(925, 330);
     ASSERT_TRUE(QuicklyIn("node1_study"));
     EXPECT_FALSE(Lamp("study_lamp_dials"));

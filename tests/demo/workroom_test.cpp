@@ -76,8 +76,7 @@ protected:
 // side, show the code its keypad takes. Each puzzle sets its tag, shows the win banner and
 // returns to the workroom, whose lamp for it then lights.
 TEST_F(Workroom, ThePlayerSetsTheClockAndOpensTheCabinetByLooking) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(In("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     Click(925, 330);
     ASSERT_TRUE(In("node1_study"));
     Click(960, 350);

@@ -7,7 +7,6 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/tutorial.h"
 #include "platform/window.h"
-#include "shell/win_main.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
@@ -241,15 +240,15 @@ TEST(ClockPuzzle, TheDragHoldsTheMouseAndEveryWayItEndsLetsGo) {
     const platform::MouseCaptureRecord start = platform::GetMouseCaptureRecord();
     auto taken = [&] { return platform::GetMouseCaptureRecord().taken - start.taken; };
     auto released = [&] { return platform::GetMouseCaptureRecord().released - start.released; };
-    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_FALSE(platform::IsMouseCaptured());
 
     game.Press(kBigStart.x, kBigStart.y);
-    EXPECT_EQ(platform::GetCapture(), g_hWnd);
+    EXPECT_TRUE(platform::IsMouseCaptured());
     EXPECT_EQ(taken(), 1);
     game.Move(kTwentyPast.x, kTwentyPast.y);
     game.Frame(16);
     game.Release(kTwentyPast.x, kTwentyPast.y);
-    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_FALSE(platform::IsMouseCaptured());
     EXPECT_EQ(released(), 1);
     EXPECT_NEAR(clock->BigAngle(), 120.0f, 0.01f);
 
@@ -259,7 +258,7 @@ TEST(ClockPuzzle, TheDragHoldsTheMouseAndEveryWayItEndsLetsGo) {
     game.Move(kSeamRight.x, kSeamRight.y);
     game.Frame(16);
     game.Harness().Send(platform::WM_ACTIVATEAPP, 0);
-    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_FALSE(platform::IsMouseCaptured());
     EXPECT_EQ(released(), 2);
     game.Move(kOneOClock.x, kOneOClock.y);
     game.Harness().Send(platform::WM_ACTIVATEAPP, 1);
@@ -283,11 +282,11 @@ TEST(ClockPuzzle, TheDragHoldsTheMouseAndEveryWayItEndsLetsGo) {
     EXPECT_EQ(clock->Grabbed(), CPuzzleClock::HAND_SMALL);
     EXPECT_EQ(taken(), 4);
     EXPECT_EQ(released(), 3);
-    EXPECT_EQ(platform::GetCapture(), g_hWnd);
+    EXPECT_TRUE(platform::IsMouseCaptured());
 
     // The scene goes while the small hand is held: so does the capture.
     ASSERT_TRUE(game.Visit("test_clock", kQuickFrameMs));
-    EXPECT_EQ(platform::GetCapture(), nullptr);
+    EXPECT_FALSE(platform::IsMouseCaptured());
     EXPECT_EQ(released(), 4);
 }
 

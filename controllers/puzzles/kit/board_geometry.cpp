@@ -7,7 +7,7 @@
 #include "engine/objects/game_object.h"
 
 bool PointInRect(const platform::RECT& rect, int32_t x, int32_t y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+    return platform::PtInRect(rect, x, y);
 }
 
 bool RectIsEmpty(const platform::RECT& rect) {

@@ -16,5 +16,5 @@ void CMouseCapture::Release() {
 }
 
 bool CMouseCapture::WasTakenAway() const {
-    return m_held && (!g_hWnd || platform::GetCapture() != g_hWnd);
+    return m_held && !platform::IsMouseCaptured();
 }
