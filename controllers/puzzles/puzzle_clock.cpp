@@ -109,7 +109,8 @@ void CPuzzleClock::DropHand() {
     m_grabbed = HAND_NONE;
     PlayPuzzleSound("sounds\\card_drop.ogg");
     m_capture.Release();
-    (hand == HAND_BIG ? m_bigAngle : m_smallAngle) = HandObject(hand)->m_rotation.z * kRadiansToDegrees;
+    float& angle = hand == HAND_BIG ? m_bigAngle : m_smallAngle;
+    angle = HandObject(hand)->m_rotation.z * kRadiansToDegrees;
     if (EvalCondition("tag clock_solved")) return;
     if (Within(m_smallAngle - kSmallSolution, kSolutionSlack) &&
         Within(m_bigAngle - kBigSolution, kSolutionSlack))

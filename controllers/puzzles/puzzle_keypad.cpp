@@ -93,15 +93,14 @@ void CPuzzleKeypad::MoveChain(int16_t strip, int32_t x, int32_t y) {
     held->m_position.x = float(x - held->m_imageWidth / 2);
     held->m_position.y = float(y - held->m_imageHeight / 2);
     for (int16_t s = strip; m_strips[s].right >= 0; s = m_strips[s].right) {
-        CGameObject* next = m_strips[m_strips[s].right].object;
-        next->m_position.x = m_strips[s].object->m_position.x + m_strips[m_strips[s].right].leftOffset;
-        next->m_position.y = m_strips[s].object->m_position.y;
+        const Strip& next = m_strips[m_strips[s].right];
+        next.object->m_position.x = m_strips[s].object->m_position.x + next.leftOffset;
+        next.object->m_position.y = m_strips[s].object->m_position.y;
     }
     for (int16_t s = strip; m_strips[s].left >= 0; s = m_strips[s].left) {
-        CGameObject* previous = m_strips[m_strips[s].left].object;
-        previous->m_position.x =
-            m_strips[s].object->m_position.x - m_strips[m_strips[s].left].rightOffset;
-        previous->m_position.y = m_strips[s].object->m_position.y;
+        const Strip& previous = m_strips[m_strips[s].left];
+        previous.object->m_position.x = m_strips[s].object->m_position.x - previous.rightOffset;
+        previous.object->m_position.y = m_strips[s].object->m_position.y;
     }
 }
 
@@ -124,7 +123,8 @@ bool CPuzzleKeypad::CanDrop() {
     const float top = held->m_position.y;
     const float bottom = held->m_position.y + float(held->m_imageHeight);
     const platform::D3DXVECTOR3& board = m_board->m_position;
-    if (board.x > float(left) || board.y > top || board.x + float(m_board->m_imageWidth) < float(right) ||
+    if (board.x > float(left) || board.y > top ||
+        board.x + float(m_board->m_imageWidth) < float(right) ||
         board.y + float(m_board->m_imageHeight) < bottom)
         return false;
     const platform::RECT chain{left, TruncateToInt32(top), right, TruncateToInt32(bottom)};
@@ -216,7 +216,8 @@ void CPuzzleKeypad::PressKey(char key) {
     }
     // The right code stands: the keypad takes no more keys.
     if (m_code.IsComplete()) return;
-    const CSequenceInput::Result result = m_code.Enter(int16_t(static_cast<unsigned char>(Lower(key))));
+    const CSequenceInput::Result result =
+        m_code.Enter(int16_t(static_cast<unsigned char>(Lower(key))));
     PlayPuzzleSound("sounds\\pad_key.ogg");
     if (result == CSequenceInput::INPUT_COMPLETE) {
         RunPuzzleScript("wait .5, sounda pad_right, event puzzle_keypad");

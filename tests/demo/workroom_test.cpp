@@ -16,7 +16,8 @@ struct Point {
 };
 Point OnDial(float degrees, float radius) {
     const float a = degrees * 0.017453292f;
-    return {int(std::lround(501 + radius * std::sin(a))), int(std::lround(394 - radius * std::cos(a)))};
+    return {int(std::lround(501 + radius * std::sin(a))),
+            int(std::lround(394 - radius * std::cos(a)))};
 }
 
 // The keypad's keys: 1 to 9 in rows of three, 0 below the 8.
@@ -139,7 +140,8 @@ TEST_F(Workroom, ThePlayerSetsTheClockAndOpensTheCabinetByLooking) {
     Lay("lab_lock_paper4", 378 + 3, 420 + 3);
     ASSERT_TRUE(In("node1_workroom_keypad"));
     EXPECT_EQ(GetNodeTag("code_solved"), 1);
-    for (const char* strip : {"lab_lock_paper1", "lab_lock_paper2", "lab_lock_paper3", "lab_lock_paper4"})
+    for (const char* strip :
+         {"lab_lock_paper1", "lab_lock_paper2", "lab_lock_paper3", "lab_lock_paper4"})
         EXPECT_EQ(Object(strip)->m_position.y, 420.0f) << strip;
     EXPECT_EQ(Object("lab_lock_paper4")->m_position.x, 378.0f);
     EXPECT_LT(Distance(Pixel(260, 424), kPaper), 60) << "one strip, torn edges joined";

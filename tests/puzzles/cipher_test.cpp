@@ -30,7 +30,9 @@ void BuildBook(PuzzleGame& game) {
     scene.Sprite("scenes\\test\\book_bells_cipher.png")
         .At(kCardX, kCardY, 10)
         .Picture(100, 60, 0xFF000000u | kCard);
-    scene.Sprite("scenes\\test\\marker.png").At(900, 100, 6000).Picture(40, 40, 0xFF000000u | kMarker);
+    scene.Sprite("scenes\\test\\marker.png")
+        .At(900, 100, 6000)
+        .Picture(40, 40, 0xFF000000u | kMarker);
     game.AddInterfacePicture("interface\\uibar.png",
                              content::SolidPicture(1024, 156, 0xFF000000u | kBar));
     game.Chapter().Item("cipher", "Cipher card").Tag("cipher_locked");

@@ -26,7 +26,9 @@ float LeverX(int lever) { return 150.0f + 170.0f * float(lever); }
 
 void BuildCrypt(PuzzleGame& game) {
     puzzle_kit::PuzzleScene& scene = game.AddScene("test_crypt", "puzzle_crypt");
-    scene.Sprite("scenes\\test\\crypt_back_game.png").At(100, 100, -10).Picture(800, 380, 0xFF202020u);
+    scene.Sprite("scenes\\test\\crypt_back_game.png")
+        .At(100, 100, -10)
+        .Picture(800, 380, 0xFF202020u);
     for (int bar = 0; bar < CPuzzleCrypt::kBars; ++bar)
         scene.Sprite(std::string("scenes\\test\\") + kBarNames[bar] + ".png")
             .At(kStartX, kBarY[bar], 10)

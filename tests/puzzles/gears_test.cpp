@@ -52,7 +52,10 @@ void BuildLantern(PuzzleGame& game) {
             .Script(std::string("action ") + gear.word);
     }
     // The fixed gear never shows in the tray.
-    scene.Sprite("scenes\\test\\gear_small.png").At(0, 0, 10).Picture(60, 60, 0xFF000000u | kFixed).Hidden();
+    scene.Sprite("scenes\\test\\gear_small.png")
+        .At(0, 0, 10)
+        .Picture(60, 60, 0xFF000000u | kFixed)
+        .Hidden();
     // A foreground object ends the board's clip before it.
     scene.Sprite("scenes\\test\\lamp.png").At(980, 600, 6000).Picture(20, 20);
     game.Chapter().Tag("gears_done").Event("puzzle_gears", "tag gears_done +1");
@@ -107,10 +110,11 @@ TEST(GearsPuzzle, TheTrainTurnsPegByPegFromTheDriveGear) {
             const CPuzzleGears::Peg& state = gears->PegState(peg);
             const char expected = c.turning[peg];
             EXPECT_EQ(state.turning, expected != '-') << peg;
-            if (state.turning)
+            if (state.turning) {
                 EXPECT_EQ(state.direction, expected == 'a' ? CPuzzleGears::ANTICLOCKWISE
                                                            : CPuzzleGears::CLOCKWISE)
                     << peg;
+            }
         }
         EXPECT_EQ(game.Tag("gears_done") - before, c.completes ? 1 : 0);
     }
@@ -124,7 +128,8 @@ TEST(GearsPuzzle, PegsTurnAtTheirGearsSpeedsAndStopTogether) {
     ASSERT_NE(gears, nullptr);
     EXPECT_EQ(gears->PegState(0).gear, CPuzzleGears::GEAR_FIXED);
     EXPECT_EQ(gears->PegState(8).gear, CPuzzleGears::GEAR_FIXED);
-    EXPECT_EQ(gears->PegAt(int16_t(PegX(0)), int16_t(PegY(0))), -1) << "the fixed pegs take no gear";
+    EXPECT_EQ(gears->PegAt(int16_t(PegX(0)), int16_t(PegY(0))), -1)
+        << "the fixed pegs take no gear";
     EXPECT_EQ(gears->PegAt(int16_t(PegX(8)), int16_t(PegY(8))), -1);
     EXPECT_EQ(gears->PegAt(int16_t(PegX(3) + 49), int16_t(PegY(3))), 3);
     EXPECT_EQ(gears->PegAt(int16_t(PegX(3) + 50), int16_t(PegY(3))), -1);

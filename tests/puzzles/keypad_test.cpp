@@ -33,7 +33,9 @@ constexpr float kKeyY = 570;
 
 void BuildKeypad(PuzzleGame& game, const Layout& layout = kApart) {
     puzzle_kit::PuzzleScene& scene = game.AddScene("test_keypad", "puzzle_keypad");
-    scene.Sprite("scenes\\test\\lab_back_lock.png").At(100, 100, -10).Picture(600, 400, 0xFF202020u);
+    scene.Sprite("scenes\\test\\lab_back_lock.png")
+        .At(100, 100, -10)
+        .Picture(600, 400, 0xFF202020u);
     for (int i = 0; i < kStrips; ++i) {
         content::Picture paper = content::SolidPicture(kWidths[i], kHeight, 0xFFE0D8C0u);
         content::PunchHole(&paper, 0, 0, kTorn, kHeight);
@@ -241,7 +243,8 @@ TEST(KeypadPuzzle, TheTopmostStripUnderThePointIsTakenAtAnyDepth) {
     ASSERT_TRUE(game.Start());
     auto* keypad = game.ControllerAs<CPuzzleKeypad>();
     ASSERT_NE(keypad, nullptr);
-    for (const Case& c : cases) EXPECT_EQ(keypad->StripAt(int16_t(c.x), int16_t(c.y)), c.strip) << c.x;
+    for (const Case& c : cases)
+        EXPECT_EQ(keypad->StripAt(int16_t(c.x), int16_t(c.y)), c.strip) << c.x << "," << c.y;
     game.Click(155, 165);
     EXPECT_EQ(keypad->Carried(), 0);
 }
@@ -278,7 +281,9 @@ TEST(KeypadPuzzle, KeysAreTakenOnlyOnceTheCodeIsKnownAndNotAfterTheRightCode) {
         game.Action(step.key);
         EXPECT_EQ(keypad->Code(), step.code);
         EXPECT_EQ(game.Sounds().Count("sounds\\pad_key.ogg"), step.sound ? 1 : 0);
-        if (step.script) EXPECT_TRUE(game.Scripts().Saw(step.script));
+        if (step.script) {
+            EXPECT_TRUE(game.Scripts().Saw(step.script));
+        }
     };
     for (const Step& step : unknown) play(step);
     game.Script("tag code_solved");

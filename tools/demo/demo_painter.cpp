@@ -750,7 +750,7 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         float hands[2] = {0, 0};
         const bool withHands = spec.args.size() >= 4;
         if (withHands)
-            for (int i = 0; i < 2; ++i) hands[i] = float(std::atof(spec.args[2 + size_t(i)].c_str()));
+            for (size_t i = 0; i < 2; ++i) hands[i] = float(std::atof(spec.args[2 + i].c_str()));
         ClockFace(picture, FromArgb(c[0]), FromArgb(c[1]), withHands ? hands : nullptr);
     } else if (kind == "paper" || kind == "keycap") {
         // Paper (or face) and ink, then the digit; a keycap has an edge colour before its digit.
