@@ -106,6 +106,7 @@ void CPuzzleKeypad::MoveChain(int16_t strip, int32_t x, int32_t y) {
 
 int16_t CPuzzleKeypad::StripAt(int16_t x, int16_t y) {
     int16_t best = -1;
+    if (m_inert) return best;
     for (int16_t s = 0; s < kStrips; ++s) {
         CGameObject* object = m_strips[s].object;
         if (!object->HitTestPixel(x, y, 1, 1)) continue;
