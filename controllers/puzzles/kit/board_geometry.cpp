@@ -68,6 +68,12 @@ int16_t BoardGrid::CellAt(int32_t x, int32_t y) const {
     return PointInRect(CellRect(cell), x, y) ? cell : int16_t(-1);
 }
 
+int16_t BoardGrid::CellAtGrown(int32_t x, int32_t y, int32_t grow) const {
+    for (int16_t cell = 0; cell < CellCount(); ++cell)
+        if (PointInRect(InflatedRect(CellRect(cell), grow, grow), x, y)) return cell;
+    return -1;
+}
+
 bool BoardGrid::AreNeighbours(int16_t a, int16_t b) const {
     if (a < 0 || b < 0 || a >= CellCount() || b >= CellCount()) return false;
     const int rowGap = std::abs(Row(a) - Row(b));
