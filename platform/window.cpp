@@ -24,7 +24,6 @@ namespace {
 
 WNDPROC g_windowProc = nullptr;
 Window* g_mainWindow = nullptr;
-bool g_mouseCaptured = false;
 std::deque<MSG> g_queue;
 bool g_quitPosted = false;
 bool g_paintPending = false;
@@ -35,6 +34,8 @@ bool g_cursorInClient = true;
 bool g_systemCursorShown = true;
 bool g_clipSet = false;
 RECT g_clipRect;
+HWND g_captureWindow = nullptr;
+MouseCaptureRecord g_captureRecord;
 
 bool Alive(HWND w) { return w && w == g_mainWindow && !w->destroyed; }
 
@@ -203,6 +204,7 @@ HWND CreateMainWindow(const char* title, bool fullScreen, int x, int y) {
     if (fullScreen) SDL_DisableScreenSaver(); else SDL_EnableScreenSaver();
 
     delete g_mainWindow;  // a window left by an earlier run of the same process
+    g_captureWindow = nullptr;
     g_mainWindow = w;
     g_activeSent = false;
     SendMessage(w, WM_CREATE, 0, 0);
@@ -220,6 +222,7 @@ void DestroyWindow(HWND window) {
         g_activeSent = false;
         SendMessage(window, WM_ACTIVATEAPP, 0, 0);
     }
+    if (g_captureWindow == window) ReleaseCapture();
     window->destroyed = true;
     if (g_windowProc) g_windowProc(window, WM_DESTROY, 0, 0);
     SDL_HideWindow(window->sdl);
@@ -227,6 +230,7 @@ void DestroyWindow(HWND window) {
 
 void ReleaseWindowResources() {
     if (!g_mainWindow) return;
+    if (g_captureWindow == g_mainWindow) g_captureWindow = nullptr;
     if (g_mainWindow->sdl) SDL_DestroyWindow(g_mainWindow->sdl);
     delete g_mainWindow;
     g_mainWindow = nullptr;
@@ -330,6 +334,10 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_PAINT:
             g_paintPending = false;
             return 0;
+        case WM_ACTIVATEAPP:
+            // Another window took the focus, and with it the mouse.
+            if (wParam == 0 && g_captureWindow == window) ReleaseCapture();
+            return 0;
         default:
             return 0;
     }
@@ -391,15 +399,22 @@ bool GetCursorClip(RECT* rect) {
 
 void SetCapture(HWND window) {
     if (!Alive(window)) return;
-    g_mouseCaptured = true;
+    // Headless drivers cannot capture; the window holds it all the same.
     SDL_CaptureMouse(SDL_TRUE);
+    if (g_captureWindow == window) return;
+    g_captureWindow = window;
+    ++g_captureRecord.taken;
 }
 
 void ReleaseCapture() {
-    g_mouseCaptured = false;
     SDL_CaptureMouse(SDL_FALSE);
+    if (!g_captureWindow) return;
+    g_captureWindow = nullptr;
+    ++g_captureRecord.released;
 }
 
-bool IsMouseCaptured() { return g_mouseCaptured; }
+bool IsMouseCaptured() { return Alive(g_captureWindow); }
+
+MouseCaptureRecord GetMouseCaptureRecord() { return g_captureRecord; }
 
 }  // namespace platform

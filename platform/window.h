@@ -62,10 +62,18 @@ bool IsSystemCursorShown();
 // Confines the cursor to a rectangle of back-buffer pixels; null releases it.
 void ClipCursor(const RECT* rect);
 bool GetCursorClip(RECT* rect);
-// Keeps button releases coming while the cursor leaves the window (drags).
+// Keeps button releases coming while the cursor leaves the window (drags). The window loses
+// the capture when it stops being the active window or goes away, as a system's window does.
 void SetCapture(HWND window);
 void ReleaseCapture();
-// Whether the mouse is captured now (headless runs record it as well).
+// Whether the window holds the capture now (headless runs record it as well).
 bool IsMouseCaptured();
+// How often the capture was taken and let go (by ReleaseCapture or by the window losing it);
+// kept for the whole process, so readers compare counts before and after.
+struct MouseCaptureRecord {
+    int taken = 0;
+    int released = 0;
+};
+MouseCaptureRecord GetMouseCaptureRecord();
 
 }  // namespace platform

@@ -104,11 +104,11 @@ protected:
                !g_pEventLoop->IsBusy() && g_pInterface && g_pInterface->IsInputAllowed();
     }
     // Frames until the named scene is current and the game waits for the player.
-    bool SettleIn(const std::string& name, int maxFrames = 600) {
+    bool SettleIn(const std::string& name, int maxFrames = 600, uint32_t frameMs = 16) {
         for (int i = 0; i < maxFrames; ++i) {
             if (Settled() && StrStrNoCase(SceneName().c_str(), ("\\" + name + ".mor").c_str()))
                 return true;
-            if (!game.Frame(16)) return false;
+            if (!game.Frame(frameMs)) return false;
         }
         ADD_FAILURE() << "never settled in " << name << "; the scene is " << SceneName();
         return false;

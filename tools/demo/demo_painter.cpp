@@ -530,6 +530,95 @@ void PipeTile(content::Picture* p, Rgba tile, Rgba pipe, const std::string& open
             if (side == 'e') Rect(p, cx, cy - half - grow, w, cy + half + grow, colour);
         }
     }
+
+// The workroom's pictures: clock hands and faces, torn paper strips and keypad keys, whose
+// digits are drawn as seven segments.
+
+// A digit of seven bars in the box; anything but 0 to 9 draws nothing.
+void SegmentDigit(content::Picture* p, int left, int top, int width, int height, int digit,
+                  Rgba ink) {
+    // Bars a (top), b (top right), c (bottom right), d (bottom), e (bottom left), f (top left),
+    // g (middle), one bit each from a.
+    static const int kMasks[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+    if (digit < 0 || digit > 9) return;
+    const int mask = kMasks[digit];
+    const int t = std::max(2, width / 5);
+    const int mid = top + height / 2;
+    const int right = left + width, bottom = top + height;
+    if (mask & 0x01) Rect(p, left, top, right, top + t, ink);
+    if (mask & 0x02) Rect(p, right - t, top, right, mid, ink);
+    if (mask & 0x04) Rect(p, right - t, mid, right, bottom, ink);
+    if (mask & 0x08) Rect(p, left, bottom - t, right, bottom, ink);
+    if (mask & 0x10) Rect(p, left, mid, left + t, bottom, ink);
+    if (mask & 0x20) Rect(p, left, top, left + t, mid, ink);
+    if (mask & 0x40) Rect(p, left, mid - t / 2, right, mid - t / 2 + t, ink);
+}
+
+// A tapered hand from a hub at the picture's centre up toward the top edge, pointing at
+// twelve; the lower half stays clear, so the picture turns about the hub.
+void ClockHand(content::Picture* p, Rgba c) {
+    const float cx = float(p->width) / 2, cy = float(p->height) / 2;
+    const float length = cy - 4, base = float(p->width) * 0.4f;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const float up = cy - (float(y) + 0.5f);  // distance toward the tip
+            if (up < 0 || up > length) continue;
+            const float half = base * (1 - up / length) + 0.8f;
+            Blend(p, x, y, c, half - std::fabs(float(x) + 0.5f - cx) + 0.5f);
+        }
+    SoftDisc(p, cx, cy, std::min(cx, float(p->width) * 0.45f), c);
+}
+
+// A straight line of the thickness from (x0, y0) to (x1, y1).
+void Line(content::Picture* p, float x0, float y0, float x1, float y1, float thickness, Rgba c) {
+    const float dx = x1 - x0, dy = y1 - y0, length2 = dx * dx + dy * dy;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const float px = float(x) + 0.5f - x0, py = float(y) + 0.5f - y0;
+            const float t = length2 > 0 ? std::clamp((px * dx + py * dy) / length2, 0.0f, 1.0f) : 0;
+            const float d = std::hypot(px - t * dx, py - t * dy);
+            Blend(p, x, y, c, thickness / 2 - d + 0.5f);
+        }
+}
+
+// A round face with twelve hour marks, and hands at the given degrees (clockwise from twelve)
+// when asked for: the small one short, the big one long.
+void ClockFace(content::Picture* p, Rgba face, Rgba ink, const float* hands) {
+    const float cx = float(p->width) / 2, cy = float(p->height) / 2;
+    const float r = std::min(cx, cy) - 1;
+    SoftDisc(p, cx, cy, r, ink);
+    SoftDisc(p, cx, cy, r - std::max(3.0f, r * 0.05f), face);
+    for (int hour = 0; hour < 12; ++hour) {
+        const float a = float(hour) * 0.5235988f;
+        const float inner = hour % 3 == 0 ? r * 0.72f : r * 0.8f;
+        Line(p, cx + std::sin(a) * inner, cy - std::cos(a) * inner, cx + std::sin(a) * r * 0.9f,
+             cy - std::cos(a) * r * 0.9f, std::max(2.0f, r * (hour % 3 == 0 ? 0.06f : 0.03f)), ink);
+    }
+    if (!hands) return;
+    const float lengths[2] = {r * 0.5f, r * 0.8f};
+    for (int i = 0; i < 2; ++i) {
+        const float a = hands[i] * 0.017453292f;
+        Line(p, cx, cy, cx + std::sin(a) * lengths[i], cy - std::cos(a) * lengths[i],
+             std::max(2.0f, r * (i == 0 ? 0.08f : 0.05f)), ink);
+    }
+    SoftDisc(p, cx, cy, std::max(2.0f, r * 0.07f), ink);
+}
+
+// A strip of paper torn at both ends, with its digit in the middle.
+void TornPaper(content::Picture* p, Rgba paper, Rgba ink, int digit) {
+    const int w = p->width, h = p->height;
+    for (int y = 0; y < h; ++y) {
+        const int leftTear = 1 + int(3 * Hash(0, y / 3, 41));
+        const int rightTear = 1 + int(3 * Hash(1, y / 3, 43));
+        for (int x = leftTear; x < w - rightTear; ++x) {
+            Rgba c = paper;
+            const float g = Grain(x, y, 17) - 0.47f;
+            c.r += g * 30, c.g += g * 30, c.b += g * 24;
+            Blend(p, x, y, c, 1.0f);
+        }
+    }
+    const int dh = h * 3 / 5, dw = dh / 2;
+    SegmentDigit(p, (w - dw) / 2, (h - dh) / 2, dw, dh, digit, ink);
 }
 
 }  // namespace
@@ -680,6 +769,34 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
             return false;
         }
         PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
+    } else if (kind == "hand") {
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        ClockHand(picture, FromArgb(c[0]));
+    } else if (kind == "clockface") {
+        // Face and ink, then the small and the big hand's degrees, both or neither.
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        float hands[2] = {0, 0};
+        const bool withHands = spec.args.size() >= 4;
+        if (withHands)
+            for (size_t i = 0; i < 2; ++i) hands[i] = float(std::atof(spec.args[2 + i].c_str()));
+        ClockFace(picture, FromArgb(c[0]), FromArgb(c[1]), withHands ? hands : nullptr);
+    } else if (kind == "paper" || kind == "keycap") {
+        // Paper (or face) and ink, then the digit; a keycap has an edge colour before its digit.
+        const size_t colours = kind == "paper" ? 2 : 3;
+        if (!Colours(spec.args, colours, &c, error)) return false;
+        if (spec.args.size() <= colours) {
+            *error = kind + " needs a digit";
+            return false;
+        }
+        const int digit = std::atoi(spec.args[colours].c_str());
+        if (kind == "paper") {
+            TornPaper(picture, FromArgb(c[0]), FromArgb(c[1]), digit);
+        } else {
+            Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+            const int dh = spec.height / 2, dw = dh / 2;
+            SegmentDigit(picture, (spec.width - dw) / 2, (spec.height - dh) / 2, dw, dh, digit,
+                         FromArgb(c[2]));
+        }
     } else {
         *error = "unknown paint kind " + kind;
         return false;

@@ -30,6 +30,11 @@ bool IntersectRects(const platform::RECT& a, const platform::RECT& b, platform::
     return overlap;
 }
 
+bool RectHolds(const platform::RECT& outer, const platform::RECT& inner) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
 platform::RECT PieceRect(const CGameObject* piece) {
     if (!piece) return {0, 0, 0, 0};
     const int32_t left = TruncateToInt32(piece->m_position.x);

@@ -21,6 +21,9 @@ platform::RECT InflatedRect(platform::RECT rect, int32_t dx, int32_t dy);
 // IntersectRect: true only for an overlap that is not empty, which goes into out (may be
 // null); otherwise out is emptied.
 bool IntersectRects(const platform::RECT& a, const platform::RECT& b, platform::RECT* out);
+// The inner rectangle lies within the outer one, edges included (a piece that must stay on
+// its board).
+bool RectHolds(const platform::RECT& outer, const platform::RECT& inner);
 // The piece's truncated position and its image size.
 platform::RECT PieceRect(const CGameObject* piece);
 // The first rectangle that holds the point, in index order; -1 when none does.

@@ -14,3 +14,7 @@ void CMouseCapture::Release() {
     m_held = false;
     platform::ReleaseCapture();
 }
+
+bool CMouseCapture::WasTakenAway() const {
+    return m_held && !platform::IsMouseCaptured();
+}

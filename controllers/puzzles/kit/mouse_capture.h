@@ -12,6 +12,9 @@ public:
     void Capture();
     void Release();
     bool IsHeld() const { return m_held; }
+    // Held here, but the window has lost the capture (the game lost the focus mid-drag): the
+    // release of the button will not come, so the drag must end without it.
+    bool WasTakenAway() const;
 
 private:
     bool m_held = false;

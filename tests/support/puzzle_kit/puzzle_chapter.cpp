@@ -29,6 +29,11 @@ PuzzleChapter& PuzzleChapter::Item(std::string name, std::string label) {
     return *this;
 }
 
+PuzzleChapter& PuzzleChapter::Tutorial(std::string key, std::string text, int x, int y) {
+    m_tutorial.push_back({std::move(key), std::move(text), x, y});
+    return *this;
+}
+
 std::string PuzzleChapter::Text(const std::string& startScene) const {
     content::ChapterTableWriter table;
     table.Section("events").Event("start", "scene change " + startScene);
@@ -41,6 +46,9 @@ std::string PuzzleChapter::Text(const std::string& startScene) const {
     for (const auto& [conversation, text] : m_lines) table.Line(conversation, "01", "warden", text);
     table.Section("puzzles");
     for (const auto& row : m_captions) table.Puzzle(row[0], "", 0, row[1], row[2]);
+    if (!m_tutorial.empty()) table.Section("tutorial");
+    for (const TutorialPage& page : m_tutorial)
+        table.Tutorial(page.key, -1, page.x, page.y, page.text);
     return table.Text();
 }
 

@@ -15,8 +15,10 @@ public:
     // A puzzle row: the captions of the controller with this key.
     PuzzleChapter& Captions(std::string key, std::string first, std::string second = {});
     PuzzleChapter& Line(std::string conversation, std::string text);
-    // An inventory row: an item scripts can take and use.
+    // An inventory row: the item's name and label.
     PuzzleChapter& Item(std::string name, std::string label);
+    // A tutorial page of the key, its box at (x, y) (-1 -1: the default place), no arrow.
+    PuzzleChapter& Tutorial(std::string key, std::string text, int x = -1, int y = -1);
 
     std::string Text(const std::string& startScene) const;
 
@@ -26,6 +28,11 @@ private:
     std::vector<std::vector<std::string>> m_captions;
     std::vector<std::pair<std::string, std::string>> m_lines;
     std::vector<std::pair<std::string, std::string>> m_items;
+    struct TutorialPage {
+        std::string key, text;
+        int x, y;
+    };
+    std::vector<TutorialPage> m_tutorial;
 };
 
 }  // namespace puzzle_kit

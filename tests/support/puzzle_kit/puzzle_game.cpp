@@ -6,6 +6,7 @@
 #include "engine/game/interface.h"
 #include "engine/scene/event_loop.h"
 #include "platform/window.h"
+#include "shell/d3d.h"
 #include "shell/random.h"
 #include "shell/text_util.h"
 #include "tools/content/archive_builder.h"
@@ -40,6 +41,10 @@ void PuzzleGame::AddSounds(const std::vector<std::string>& paths) {
     for (const std::string& path : paths) AddSound(path);
 }
 
+void PuzzleGame::AddInterfacePicture(const std::string& path, content::Picture picture) {
+    m_interfacePictures.emplace_back(path, std::move(picture));
+}
+
 void PuzzleGame::WriteContent() {
     content::ArchiveBuilder scenes;
     for (const PuzzleScene& scene : m_scenes) {
@@ -66,6 +71,8 @@ void PuzzleGame::WriteContent() {
     content::ArchiveBuilder interface;
     interface.Add(kBannerPicture,
                   content::EncodePng(content::SolidPicture(200, 60, kBannerColour), true));
+    for (const auto& [path, picture] : m_interfacePictures)
+        interface.Add(path, content::EncodePng(picture, true));
     m_game.WriteArchive("interface", interface);
 
     m_game.WriteOptions(kTitle, kWindowOptions);
@@ -144,6 +151,18 @@ void PuzzleGame::Click(float x, float y) {
     Watch();
 }
 
+void PuzzleGame::Press(float x, float y) {
+    m_game.MoveMouse(x, y);
+    m_game.Send(platform::WM_LBUTTONDOWN);
+    Watch();
+}
+
+void PuzzleGame::Release(float x, float y) {
+    m_game.MoveMouse(x, y);
+    m_game.Send(platform::WM_LBUTTONUP);
+    Watch();
+}
+
 void PuzzleGame::RightClick(float x, float y) {
     m_game.MoveMouse(x, y);
     m_game.Send(platform::WM_RBUTTONDOWN);
@@ -166,6 +185,14 @@ void PuzzleGame::Script(const std::string& script) {
     Watch();
     // No time passes: what runs, runs at the moment the script starts.
     Frame(0);
+}
+
+uint32_t PuzzleGame::Pixel(int x, int y) const {
+    std::vector<uint32_t> pixels;
+    if (!g_pd3dDevice || !g_pd3dDevice->ReadBackBuffer({x, y, x + 1, y + 1}, &pixels) ||
+        pixels.empty())
+        return 0xFFFFFFFFu;
+    return pixels[0] & 0xFFFFFFu;
 }
 
 int16_t PuzzleGame::Tag(const std::string& name) const { return GetNodeTag(name.c_str()); }

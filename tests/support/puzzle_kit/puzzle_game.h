@@ -19,6 +19,7 @@
 #include "tests/support/puzzle_kit/puzzle_scene.h"
 #include "tests/support/puzzle_kit/script_spy.h"
 #include "tests/support/puzzle_kit/sound_spy.h"
+#include "tools/content/pictures.h"
 
 namespace puzzle_kit {
 
@@ -41,6 +42,8 @@ public:
     // A tone under this content path ("sounds\click3.ogg") in the sounds archive.
     void AddSound(const std::string& path, double seconds = kSoundSeconds);
     void AddSounds(const std::vector<std::string>& paths);
+    // A picture of the interface archive ("interface\uibar.png": the bar then shows).
+    void AddInterfacePicture(const std::string& path, content::Picture picture);
 
     // Writes the content, starts the game, seeds the game's generator, starts chapter 1 and
     // waits in the first scene until the player may click. False when any of it fails.
@@ -73,6 +76,9 @@ public:
     // The mouse moves there, then the left button goes down and up.
     void Click(float x, float y);
     void RightClick(float x, float y);
+    // The mouse moves there, then the left button goes down (Press) or up (Release): a drag.
+    void Press(float x, float y);
+    void Release(float x, float y);
     void Char(char character);
     // Waits until the player could act, then queues "action <word> <argument>" as a hot
     // spot's script would and runs the one frame, of no time, in which it reaches the
@@ -84,6 +90,8 @@ public:
     std::vector<std::string> Queue() const { return m_game.QueuedCommands(); }
 
     int16_t Tag(const std::string& name) const;
+    // The colour (0xRRGGBB) at the point of the frame drawn last; 0xFFFFFFFF when unreadable.
+    uint32_t Pixel(int x, int y) const;
     ScriptSpy& Scripts() { return m_scripts; }
     SoundSpy& Sounds() { return m_sounds; }
     testing_support::GameHarness& Harness() { return m_game; }
@@ -96,6 +104,7 @@ private:
     std::deque<PuzzleScene> m_scenes;
     PuzzleChapter m_chapter;
     std::vector<std::pair<std::string, double>> m_soundFiles;
+    std::vector<std::pair<std::string, content::Picture>> m_interfacePictures;
     ScriptSpy m_scripts;
     SoundSpy m_sounds;
 };

@@ -73,6 +73,11 @@ PuzzleScene& PuzzleScene::ShowInterface(bool show) {
     return *this;
 }
 
+PuzzleScene& PuzzleScene::Skip(std::string script) {
+    m_skips.push_back({"1", std::move(script)});
+    return *this;
+}
+
 Piece& PuzzleScene::Sprite(const std::string& imagePath) {
     return m_pieces.emplace_back(Piece::SPRITE, imagePath);
 }
@@ -85,6 +90,7 @@ std::string PuzzleScene::FileBytes() const {
     content::SceneWriter writer;
     writer.SceneName(content::ScenePath(m_name)).ShowInterface(m_showInterface ? 1 : 0);
     if (!m_controllerLine.empty()) writer.Controller(m_controllerLine);
+    if (!m_skips.empty()) writer.Skips(m_skips);
     for (const Piece& piece : m_pieces) {
         if (piece.kind() == Piece::SPRITE) {
             writer.Sprite(piece.record());

@@ -59,6 +59,8 @@ public:
     PuzzleScene(std::string name, std::string controllerLine);
 
     PuzzleScene& ShowInterface(bool show);
+    // A skip entry (always true): the bar's skip button charges and, when ready, runs it.
+    PuzzleScene& Skip(std::string script);
     // Objects in scene order. Image paths are content paths ("scenes\test\chain1.png").
     Piece& Sprite(const std::string& imagePath);
     Piece& HotSpot(const std::string& name);
@@ -72,6 +74,7 @@ private:
     std::string m_name;
     std::string m_controllerLine;
     bool m_showInterface = true;
+    std::vector<content::RecordEntry> m_skips;
     std::deque<Piece> m_pieces;  // references handed out stay valid
 };
 
