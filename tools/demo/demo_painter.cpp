@@ -511,25 +511,6 @@ void MarkedRing(content::Picture* p, Rgba fill, Rgba mark, float innerFraction) 
         }
 }
 
-// A square pipe tile: a faint tile with a pipe from the middle to each side named in the
-// openings ("n", "e", "s", "w"), so a tile's turn shows which way the water can run.
-void PipeTile(content::Picture* p, Rgba tile, Rgba pipe, const std::string& openings) {
-    const int w = p->width, h = p->height;
-    Face(p, 0, 0, w, h, tile, Mix(tile, Rgba{0, 0, 0, 255}, 0.4f));
-    const int half = std::max(3, std::min(w, h) / 8);
-    const int cx = w / 2, cy = h / 2;
-    Rgba rim = Mix(pipe, Rgba{0, 0, 0, 255}, 0.45f);
-    for (int pass = 0; pass < 2; ++pass) {
-        const int grow = pass == 0 ? 3 : 0;  // the rim first, then the pipe inside it
-        const Rgba colour = pass == 0 ? rim : pipe;
-        Rect(p, cx - half - grow, cy - half - grow, cx + half + grow, cy + half + grow, colour);
-        for (char side : openings) {
-            if (side == 'n') Rect(p, cx - half - grow, 0, cx + half + grow, cy, colour);
-            if (side == 's') Rect(p, cx - half - grow, cy, cx + half + grow, h, colour);
-            if (side == 'w') Rect(p, 0, cy - half - grow, cx, cy + half + grow, colour);
-            if (side == 'e') Rect(p, cx, cy - half - grow, w, cy + half + grow, colour);
-        }
-    }
 
 // The workroom's pictures: clock hands and faces, torn paper strips and keypad keys, whose
 // digits are drawn as seven segments.
@@ -619,6 +600,27 @@ void TornPaper(content::Picture* p, Rgba paper, Rgba ink, int digit) {
     }
     const int dh = h * 3 / 5, dw = dh / 2;
     SegmentDigit(p, (w - dw) / 2, (h - dh) / 2, dw, dh, digit, ink);
+}
+
+// A square pipe tile: a faint tile with a pipe from the middle to each side named in the
+// openings ("n", "e", "s", "w"), so a tile's turn shows which way the water can run.
+void PipeTile(content::Picture* p, Rgba tile, Rgba pipe, const std::string& openings) {
+    const int w = p->width, h = p->height;
+    Face(p, 0, 0, w, h, tile, Mix(tile, Rgba{0, 0, 0, 255}, 0.4f));
+    const int half = std::max(3, std::min(w, h) / 8);
+    const int cx = w / 2, cy = h / 2;
+    Rgba rim = Mix(pipe, Rgba{0, 0, 0, 255}, 0.45f);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int grow = pass == 0 ? 3 : 0;  // the rim first, then the pipe inside it
+        const Rgba colour = pass == 0 ? rim : pipe;
+        Rect(p, cx - half - grow, cy - half - grow, cx + half + grow, cy + half + grow, colour);
+        for (char side : openings) {
+            if (side == 'n') Rect(p, cx - half - grow, 0, cx + half + grow, cy, colour);
+            if (side == 's') Rect(p, cx - half - grow, cy, cx + half + grow, h, colour);
+            if (side == 'w') Rect(p, 0, cy - half - grow, cx, cy + half + grow, colour);
+            if (side == 'e') Rect(p, cx, cy - half - grow, w, cy + half + grow, colour);
+        }
+    }
 }
 
 }  // namespace
@@ -760,15 +762,6 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         float phase = 0.5f + 0.5f * std::sin(float(frame) * 0.9f);
         SoftDisc(picture, w / 2, h / 2, std::max(1.0f, (std::min(w, h) / 2 - 1) * phase),
                  FromArgb(c[0]));
-    } else if (kind == "pipe") {
-        // Tile and pipe colours, then the openings at angle 0.
-        if (!Colours(spec.args, 2, &c, error)) return false;
-        const std::string openings = spec.args.size() > 2 ? spec.args[2] : "";
-        if (openings.empty() || openings.find_first_not_of("nesw") != std::string::npos) {
-            *error = "a pipe opens to some of n, e, s and w";
-            return false;
-        }
-        PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
     } else if (kind == "hand") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         ClockHand(picture, FromArgb(c[0]));
@@ -797,6 +790,15 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
             SegmentDigit(picture, (spec.width - dw) / 2, (spec.height - dh) / 2, dw, dh, digit,
                          FromArgb(c[2]));
         }
+    } else if (kind == "pipe") {
+        // Tile and pipe colours, then the openings at angle 0.
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const std::string openings = spec.args.size() > 2 ? spec.args[2] : "";
+        if (openings.empty() || openings.find_first_not_of("nesw") != std::string::npos) {
+            *error = "a pipe opens to some of n, e, s and w";
+            return false;
+        }
+        PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
     } else {
         *error = "unknown paint kind " + kind;
         return false;
