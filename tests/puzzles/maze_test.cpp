@@ -5,6 +5,7 @@
 
 #include "controllers/puzzles/puzzle_maze.h"
 #include "engine/objects/game_object.h"
+#include "engine/scene/controller_factory.h"
 #include "platform/device.h"
 #include "shell/d3d.h"
 #include "shell/sound_manager.h"
@@ -89,6 +90,14 @@ void AddMazeGame(PuzzleGame& game, const MazeContent& content = {}) {
     game.Chapter().Tag("maze_done").Event("puzzle_maze", "tag maze_done +1");
     game.AddSound(kFootsteps);
 }
+
+// A controller of another kind in a scene named as the maze's: it hears typed letters only.
+class MazeImpostor : public CPuzzle {
+public:
+    void OnChar(char character) override { chars.push_back(character); }
+    std::vector<char> chars;
+};
+const ControllerRegistration kImpostor("test_maze_impostor", MakeController<MazeImpostor>);
 
 bool FootstepsPlaying() { return g_pSoundManager && g_pSoundManager->IsSoundPlaying(kFootsteps); }
 
@@ -337,6 +346,7 @@ TEST(MazePuzzle, ArrowKeysSteerOnlyInTheMazesSceneAndOncePerPress) {
     MazeContent elsewhere;
     elsewhere.name = "test_elsewhere";
     AddMaze(game, elsewhere);
+    game.AddScene("test2_marsh_bridge_game", "test_maze_impostor");
     ASSERT_TRUE(game.Start());
     CPuzzleMazeWalk* maze = StartMaze(game);
     ASSERT_NE(maze, nullptr);
@@ -363,6 +373,14 @@ TEST(MazePuzzle, ArrowKeysSteerOnlyInTheMazesSceneAndOncePerPress) {
     EXPECT_FALSE(maze->IsWalking());
     game.Char('w');
     EXPECT_TRUE(maze->IsWalking());
+
+    ASSERT_TRUE(game.Visit("test2_marsh_bridge_game"));
+    auto* impostor = game.ControllerAs<MazeImpostor>();
+    ASSERT_NE(impostor, nullptr);
+    game.Key(VK_UP);
+    game.Key(VK_LEFT);
+    game.Char('w');
+    EXPECT_EQ(impostor->chars, std::vector<char>{'w'});
 }
 
 // Only the light's own square shows in the view; the frame in the foreground is not clipped
