@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "controllers/puzzles/puzzle_knot.h"
-#include "platform/device.h"
-#include "shell/d3d.h"
 #include "shell/sound_manager.h"
 #include "tests/support/pixel_checks.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
@@ -205,20 +203,16 @@ TEST(KnotPuzzle, AWrongSpinTalksAndSpinsAgainAndTheRightOneTiesTheKnotOnce) {
     // Each reel rests on its own picture in the stop row; the board clips the rows.
     game.Move(1000, 700);
     game.Frame(16);
-    auto pixel = [](int x, int y) {
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(g_pd3dDevice->ReadBackBuffer({x, y, x + 1, y + 1}, &pixels));
-        return pixels.empty() ? 0u : pixels[0];
-    };
     using testing_support::NearColour;
+    using testing_support::ReadPixel;
     for (int reel = 0; reel < CPuzzleKnot::kReels; ++reel) {
         EXPECT_EQ(knot->ShownInStopRow(reel), reel);
         const int x = int(knot->ReelX(reel));
-        EXPECT_TRUE(NearColour(pixel(x, kBoardY + 330), kSymbolColours[reel], 4)) << reel;
+        EXPECT_TRUE(NearColour(ReadPixel(x, kBoardY + 330), kSymbolColours[reel], 4)) << reel;
         // The row above reaches over the board's top edge, where nothing under the
         // foreground is drawn.
-        EXPECT_TRUE(NearColour(pixel(x, kBoardY + 10), kSymbolColours[knot->Strip(reel, 3)], 4));
-        EXPECT_TRUE(NearColour(pixel(x, kBoardY - 10), 0xFF000000u, 4)) << "clipped";
+        EXPECT_TRUE(NearColour(ReadPixel(x, kBoardY + 10), kSymbolColours[knot->Strip(reel, 3)], 4));
+        EXPECT_TRUE(NearColour(ReadPixel(x, kBoardY - 10), 0xFF000000u, 4)) << "clipped";
     }
     game.Click(500, 300);
     game.Seconds(0.5f);

@@ -6,8 +6,6 @@
 #include "controllers/puzzles/puzzle_maze.h"
 #include "engine/objects/game_object.h"
 #include "engine/scene/controller_factory.h"
-#include "platform/device.h"
-#include "shell/d3d.h"
 #include "shell/sound_manager.h"
 #include "tests/support/pixel_checks.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
@@ -118,6 +116,18 @@ CPuzzleMazeWalk* StartMaze(PuzzleGame& game) {
     return maze && !maze->IsInert() ? maze : nullptr;
 }
 
+// A fresh visit, walked up the first floor's entry to the junction at (400, 400), facing up.
+CPuzzleMazeWalk* AtTheJunction(PuzzleGame& game) {
+    if (!game.Visit(kMaze)) return nullptr;
+    CPuzzleMazeWalk* maze = StartMaze(game);
+    if (!maze) return nullptr;
+    game.Char('w');
+    EXPECT_FALSE(maze->IsTurning()) << "already facing up";
+    WalkOn(game, maze);
+    EXPECT_EQ(maze->WalkerY(), Y(400));
+    return maze;
+}
+
 TEST(MazePuzzle, SegmentsRunAlongTheirLongerSideAndTheWalkerStartsOnTheFirstEntry) {
     struct Case {
         MazeSegment segment;
@@ -190,13 +200,8 @@ TEST(MazePuzzle, KeysAndClicksTurnThenWalkTheWayTheyAsk) {
     ASSERT_TRUE(game.Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(game.Visit(kMaze));
-        CPuzzleMazeWalk* maze = StartMaze(game);
+        CPuzzleMazeWalk* maze = AtTheJunction(game);
         ASSERT_NE(maze, nullptr);
-        game.Char('w');
-        EXPECT_FALSE(maze->IsTurning()) << "already facing up";
-        WalkOn(game, maze);
-        ASSERT_EQ(maze->WalkerY(), Y(400));
         game.Frame(16);
         game.Sounds().Clear();
         ASSERT_FALSE(FootstepsPlaying());
@@ -255,11 +260,8 @@ TEST(MazePuzzle, AWalkOrTurnReTargetedMidWayTurnsTheShortWayFromWhereTheWalkerFa
     ASSERT_TRUE(game.Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(game.Visit(kMaze));
-        CPuzzleMazeWalk* maze = StartMaze(game);
+        CPuzzleMazeWalk* maze = AtTheJunction(game);
         ASSERT_NE(maze, nullptr);
-        game.Char('w');
-        WalkOn(game, maze);
         game.Char('d');
         game.Seconds(c.firstSeconds);
         const float before = maze->Heading();
@@ -397,12 +399,8 @@ TEST(MazePuzzle, DarknessCoversTheViewButTheGlowsOwnSquare) {
     game.Frame(16);
     const int left = kLeft + 400 - kGlowWidth / 2;
     const int top = kTop + 400 - kGlowHeight / 2;
-    auto pixel = [](int x, int y) {
-        std::vector<uint32_t> pixels;
-        EXPECT_TRUE(g_pd3dDevice->ReadBackBuffer({x, y, x + 1, y + 1}, &pixels));
-        return pixels.empty() ? 0u : pixels[0];
-    };
     using testing_support::NearColour;
+    using testing_support::ReadPixel;
     struct Probe {
         int x, y;
         bool lit;
@@ -420,11 +418,11 @@ TEST(MazePuzzle, DarknessCoversTheViewButTheGlowsOwnSquare) {
         {kLeft + 795, kTop + 595, false},
     };
     for (const Probe& p : probes) {
-        const uint32_t seen = pixel(p.x, p.y);
+        const uint32_t seen = ReadPixel(p.x, p.y);
         EXPECT_TRUE(NearColour(seen, p.lit ? kFloorColours[0] : 0xFF000000u, 8))
             << p.x << "," << p.y << " shows " << std::hex << seen;
     }
-    EXPECT_TRUE(NearColour(pixel(kLeft - 4, kTop + 300), kFrameColour, 8));
+    EXPECT_TRUE(NearColour(ReadPixel(kLeft - 4, kTop + 300), kFrameColour, 8));
 }
 
 // The pop-up closes on a click outside the floor in view, and while the floors scroll, only
