@@ -99,6 +99,7 @@ void CPuzzleLockpick::PushPin(int16_t pin, int16_t strength) {
 }
 
 void CPuzzleLockpick::OnPinSettled() {
+    if (m_inert || m_selected < 0) return;
     Pin& pin = m_pins[m_selected];
     if (pin.need < 0) {
         // Pushed past its mark: it falls back to its start and needs all its units again.

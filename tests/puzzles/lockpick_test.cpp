@@ -97,6 +97,7 @@ TEST(LockpickPuzzle, TheGaugesHeightGivesTheStrengthOfThePush) {
         ASSERT_NE(lock, nullptr);
         EXPECT_EQ(lock->TopLine(), 400);
         EXPECT_EQ(lock->PinAtIndex(2).object->m_position.y, 325.0f) << "9 units below 100";
+        game.Sounds().Quiet();
         game.Sounds().Clear();
         Push(game, lock, 2, int(c.height));
         EXPECT_EQ(lock->PinAtIndex(2).need, 9 - c.strength);
@@ -190,6 +191,7 @@ TEST(LockpickPuzzle, APinPushedPastItsMarkFallsBackAndNeedsAllItsUnitsAgain) {
     CGameObject* pin = game.Object("bar4");
     ASSERT_EQ(pin->m_position.y, 200.0f);
     Push(game, lock, 0, 300);  // pin 1 keeps its 5 units through pin 4's fall
+    game.Sounds().Quiet();
     game.Sounds().Clear();
     game.Scripts().Clear();
     game.Move(PinX(3) + 20, kColumnY);
