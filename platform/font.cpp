@@ -28,6 +28,10 @@ constexpr uint64_t kKeepBatches = 2;
 // Beyond these the cache starts again (after dropping what the last batches did not draw).
 constexpr size_t kMaxCachedLines = 512;
 constexpr int64_t kMaxCachedPixels = int64_t(8) << 20;
+// A glyph whose ink reaches further than this many ems from its pen position is damage (a real
+// face stays within about one): it takes its advance but draws nothing, rather than a surface
+// of gigabytes. A line larger than the cache holds draws nothing either.
+constexpr int kMaxGlyphReachEms = 4;
 
 struct SurfaceDeleter {
     void operator()(SDL_Surface* s) const { if (s) SDL_FreeSurface(s); }
@@ -119,8 +123,11 @@ struct Font::Impl {
         if (added) {
             int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
             if (TTF_GlyphMetrics32(ttf.get(), cp, &minx, &maxx, &miny, &maxy, &advance) == 0) {
+                const int reach = kMaxGlyphReachEms * ppem + 64;
+                auto within = [reach](int v) { return v >= -reach && v <= reach; };
                 g.advance = std::max(advance, 0);
-                g.ink = maxx > minx && maxy > miny;
+                g.ink = maxx > minx && maxy > miny && within(minx) && within(maxx) &&
+                        within(miny) && within(maxy);
                 // SDL_ttf shifts a glyph right or down inside its surface when it would
                 // otherwise start left of the pen or above the ascent.
                 g.originX = std::max(0, -minx);
@@ -203,7 +210,7 @@ struct Font::Impl {
             pen += g.advance;
         }
         Line line;
-        if (!any) return line;
+        if (!any || int64_t(box.w) * box.h > kMaxCachedPixels) return line;
         SurfacePtr canvas(SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888));
         if (!canvas) return line;
         // Transparent white, so blending white glyphs over it keeps the colour white.

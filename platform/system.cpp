@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -11,10 +12,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <random>
 #include <sstream>
 #include <vector>
 
@@ -31,6 +33,8 @@ int g_desktopWidth = 0;
 int g_desktopHeight = 0;
 std::optional<MemoryStatus> g_testMemory;
 MessageBoxSink g_messageBoxSink;
+FailureReportSink g_failureReportSink;
+std::optional<size_t> g_writeLimit;
 
 uint32_t Clamp32(uint64_t v) {
     return static_cast<uint32_t>(std::clamp<uint64_t>(v, 1, 0xFFFFFFFFull));
@@ -65,6 +69,106 @@ void AppendUtf8(std::string& out, uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::string ErrorText(int error) { return std::strerror(error); }
+
+void SetWhy(std::string* why, std::string text) {
+    if (why) *why = std::move(text);
+}
+
+// Control characters would let a path forge log lines or drive the terminal.
+void AppendEscaped(std::string& out, std::string_view text) {
+    for (char c : text) {
+        unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", u);
+            out += hex;
+        } else {
+            out += c;
+        }
+    }
+}
+
+// The folder part of a path ("." for a bare name) and the name in it.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return {".", path};
+    return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+struct FdCloser {
+    int fd = -1;
+    ~FdCloser() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// Our temporaries are "<name>.tmp-XXXXXX", the name cut so that the whole fits a file name.
+constexpr size_t kTempSuffixLength = 11;
+
+std::string TempStem(const std::string& name) {
+    return name.substr(0, NAME_MAX - kTempSuffixLength) + ".tmp";
+}
+
+// Temporaries of this name: ours and the old fixed "<name>.tmp". Only the names go, never what
+// a link points to; a folder of that name is left alone.
+void RemoveStaleTemporaries(int folder, const std::string& name) {
+    int listing = ::dup(folder);
+    if (listing < 0) return;
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    const std::string legacy = name + ".tmp";
+    const std::string ours = TempStem(name) + "-";
+    std::vector<std::string> stale;
+    while (dirent* e = ::readdir(dir)) {
+        std::string_view entry = e->d_name;
+        const bool mine = entry.size() == ours.size() + 6 && entry.substr(0, ours.size()) == ours;
+        if (mine || entry == legacy) stale.emplace_back(entry);
+    }
+    ::closedir(dir);
+    for (const std::string& entry : stale) ::unlinkat(folder, entry.c_str(), 0);
+}
+
+// A new file that did not exist before, made in the folder under a random name: O_EXCL makes
+// the open fail on anything already there, a planted link included.
+int CreateFreshFile(int folder, const std::string& name, std::string* tempName) {
+    static constexpr char kLetters[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::mt19937 random{std::random_device{}()};
+    std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string candidate = TempStem(name) + "-";
+        for (int i = 0; i < 6; ++i) candidate += kLetters[pick(random)];
+        int fd = ::openat(folder, candidate.c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            *tempName = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
+    size_t done = 0;
+    while (done < length) {
+        ssize_t n = ::write(fd, bytes + done, length - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    return true;
 }
 
 }  // namespace
@@ -150,12 +254,13 @@ struct InstanceGuard {
 
 InstanceGuard* CreateInstanceGuard(const char* title, bool* alreadyExists) {
     *alreadyExists = false;
-    std::string name = SafeFileName(title ? title : "");
+    std::string name = SafeFileName(Cp1252ToUtf8(title ? title : ""));
     if (name.empty()) name = "moorfen";
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     std::string folder = runtime && *runtime ? runtime : "/tmp";
     std::string path = folder + "/" + name + "-" + std::to_string(getuid()) + ".lock";
-    int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    // The fallback folder is shared: a link planted under the lock's name is not followed.
+    int fd = ::open(path.c_str(), O_CREAT | O_RDWR | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return nullptr;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EWOULDBLOCK) *alreadyExists = true;
@@ -186,28 +291,70 @@ int MessageBox(const char* text, const char* caption) {
 
 void SetMessageBoxSink(MessageBoxSink sink) { g_messageBoxSink = std::move(sink); }
 
-std::string AppDataFolder() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
-        std::string s = xdg;
-        while (s.size() > 1 && s.back() == '/') s.pop_back();
-        return s;
+void ReportFailure(std::string_view action, std::string_view path, std::string_view reason) {
+    std::string line = "moorfen: cannot ";
+    AppendEscaped(line, action);
+    line += " \"";
+    AppendEscaped(line, path);
+    line += "\": ";
+    AppendEscaped(line, reason.empty() ? std::string_view("unknown reason") : reason);
+    if (g_failureReportSink) {
+        g_failureReportSink(line);
+        return;
     }
-    const char* home = std::getenv("HOME");
-    std::string base = home && *home ? home : "/tmp";
-    return base + "/.local/share";
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
-bool CreateDirectory(const std::string& path) {
-    if (path.empty()) return false;
+void SetFailureReportSink(FailureReportSink sink) { g_failureReportSink = std::move(sink); }
+
+std::string AppDataFolder() {
+    auto folder = [](std::string s) {
+        while (s.size() > 1 && s.back() == '/') s.pop_back();
+        return s;
+    };
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return folder(xdg);
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        return folder(home) + "/.local/share";
+    // Neither is set (a service, a cron job): the account's own home folder, never a shared one.
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+        !found->pw_dir || found->pw_dir[0] != '/')
+        return "";
+    struct stat st {};
+    if (::stat(found->pw_dir, &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & S_IWOTH))
+        return "";
+    std::string home = folder(found->pw_dir);
+    return (home == "/" ? "" : home) + "/.local/share";
+}
+
+bool CreateDirectory(const std::string& path, std::string* why) {
+    if (path.empty()) {
+        SetWhy(why, "no folder to save in (no home folder)");
+        return false;
+    }
     // Missing parents are made too: ~/.local/share may not exist on a fresh account.
     for (size_t i = 1; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '/') {
             std::string part = path.substr(0, i);
-            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+            if (::mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) {
+                SetWhy(why, part + ": " + ErrorText(errno));
+                return false;
+            }
         }
     }
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    if (::stat(path.c_str(), &st) != 0) {
+        SetWhy(why, ErrorText(errno));
+        return false;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        SetWhy(why, path + " is not a folder");
+        return false;
+    }
+    return true;
 }
 
 std::string SafeFileName(std::string_view name) {
@@ -221,8 +368,13 @@ std::string SafeFileName(std::string_view name) {
             out += c;
     }
     while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(out.begin());
+    if (out.size() > 100) {
+        // Back to the start of the character the cut falls in.
+        size_t cut = 100;
+        while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+        out.resize(cut);
+    }
     while (!out.empty() && (out.back() == '.' || out.back() == ' ')) out.pop_back();
-    if (out.size() > 100) out.resize(100);
     return out;
 }
 
@@ -275,49 +427,111 @@ bool IsRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-namespace {
-std::optional<size_t> g_writeLimit;
+int OpenRegularFile(const std::string& path, std::string* why) {
+    // Without O_NONBLOCK a FIFO would hold the open until a writer came.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        SetWhy(why, ErrorText(errno));
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetWhy(why, S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file");
+        ::close(fd);
+        return -1;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        SetWhy(why, ErrorText(errno));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+FILE* OpenRegularFileStream(const std::string& path, std::string* why) {
+    int fd = OpenRegularFile(path, why);
+    if (fd < 0) return nullptr;
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        SetWhy(why, ErrorText(errno));
+        ::close(fd);
+    }
+    return file;
+}
+
+FILE* OpenContentFile(std::string_view contentPath, std::string* why) {
+    std::optional<std::string> resolved = ResolvePath(contentPath);
+    if (!resolved) {
+        SetWhy(why, "not found");
+        return nullptr;
+    }
+    return OpenRegularFileStream(*resolved, why);
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out, std::string* why) {
+    FdCloser file{OpenRegularFile(path, why)};
+    if (file.fd < 0) return false;
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(file.fd, &st) == 0 && st.st_size > 0)
+        bytes.reserve(static_cast<size_t>(st.st_size));
+    char chunk[65536];
+    for (;;) {
+        ssize_t n = ::read(file.fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            SetWhy(why, ErrorText(errno));
+            return false;
+        }
+        if (n == 0) break;
+        bytes.append(chunk, static_cast<size_t>(n));
+    }
+    *out = std::move(bytes);
+    return true;
 }
 
 void FailFileWritesAfterForTests(std::optional<size_t> bytes) { g_writeLimit = bytes; }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-    std::string temp = path + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    size_t length = std::min(size, g_writeLimit.value_or(SIZE_MAX));
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    size_t done = 0;
-    while (done < length) {
-        ssize_t n = ::write(fd, bytes + done, length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<size_t>(n);
-    }
-    bool ok = done == size && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) {
-        ::unlink(temp.c_str());
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
+                         std::string* why) {
+    auto fail = [why](std::string text) {
+        SetWhy(why, std::move(text));
         return false;
+    };
+    const auto [folderPath, name] = SplitPath(path);
+    if (name.empty() || name == "." || name == "..") return fail("not a file name");
+    FdCloser folder{::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+    if (folder.fd < 0) return fail(folderPath + ": " + ErrorText(errno));
+
+    // The rename would replace a link or a FIFO, and fails on a folder only after the write;
+    // either way the player is told rather than the save going astray.
+    struct stat st {};
+    if (::fstatat(folder.fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (S_ISDIR(st.st_mode)) return fail("a folder is in the way");
+        if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    } else if (errno != ENOENT) {
+        return fail(ErrorText(errno));
+    }
+
+    RemoveStaleTemporaries(folder.fd, name);
+    std::string temp;
+    int fd = CreateFreshFile(folder.fd, name, &temp);
+    if (fd < 0) return fail(ErrorText(errno));
+    const size_t length = std::min(size, g_writeLimit.value_or(SIZE_MAX));
+    std::string error;
+    if (!WriteAll(fd, static_cast<const uint8_t*>(data), length)) error = ErrorText(errno);
+    else if (length < size) error = ErrorText(ENOSPC);
+    else if (::fsync(fd) != 0) error = ErrorText(errno);
+    if (::close(fd) != 0 && error.empty()) error = ErrorText(errno);
+    if (error.empty() && ::renameat(folder.fd, temp.c_str(), folder.fd, name.c_str()) != 0)
+        error = ErrorText(errno);
+    if (!error.empty()) {
+        ::unlinkat(folder.fd, temp.c_str(), 0);
+        return fail(error);
     }
     // Makes the rename itself durable; a failure here does not undo it.
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-    int dir = ::open(folder.empty() ? "/" : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return true;
-}
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    *out = buf.str();
+    ::fsync(folder.fd);
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "platform/system.h"
+
 namespace platform {
 
 namespace {
@@ -109,7 +111,8 @@ struct TheoraStream::Impl {
 // its three headers make the decoder.
 bool TheoraStream::Impl::Start() {
     Close();
-    file.reset(std::fopen(path.c_str(), "rb"));
+    // Opened again on every restart: only while it is still a regular file.
+    file.reset(OpenRegularFileStream(path));
     if (!file) return false;
     SetupFree setup;
     ogg_page page;
@@ -172,7 +175,7 @@ bool TheoraStream::Impl::HeadersUsable() const {
 
 // The last granule position of the video stream, searched from the end of the file.
 double TheoraStream::Impl::FindDuration() const {
-    FilePtr tail(std::fopen(path.c_str(), "rb"));
+    FilePtr tail(OpenRegularFileStream(path));
     if (!tail || std::fseek(tail.get(), 0, SEEK_END) != 0) return 0.0;
     const long size = std::ftell(tail.get());
     if (size <= 0) return 0.0;

@@ -16,9 +16,15 @@ VideoManager::~VideoManager() = default;
 VideoClip* VideoManager::CreateVideoClip(const char* path, VideoOutputMode mode, int queueDepth) {
     if (!path || (mode != VIDEO_OUTPUT_RGBX && mode != VIDEO_OUTPUT_XRGB)) return nullptr;
     std::optional<std::string> resolved = ResolvePath(path);
-    if (!resolved || !IsRegularFile(*resolved)) return nullptr;
+    const char* why = !resolved                  ? "not found"
+                      : !IsRegularFile(*resolved) ? "not a regular file"
+                                                  : nullptr;
     auto stream = std::make_unique<TheoraStream>();
-    if (!stream->Open(*resolved)) return nullptr;
+    if (!why && !stream->Open(*resolved)) why = "not an Ogg Theora clip the game can play";
+    if (why) {
+        ReportFailure("open clip", path, why);
+        return nullptr;
+    }
     m_clips.emplace_back(new VideoClip(std::move(stream), mode, queueDepth));
     return m_clips.back().get();
 }

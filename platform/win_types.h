@@ -25,6 +25,11 @@ struct RECT {
     int32_t left = 0, top = 0, right = 0, bottom = 0;
 };
 
+// Win32's PtInRect: the left and top edges lie inside, the right and bottom ones outside.
+constexpr bool PtInRect(const RECT& rect, int32_t x, int32_t y) {
+    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+}
+
 inline constexpr UINT WM_CREATE = 0x0001;
 inline constexpr UINT WM_DESTROY = 0x0002;
 inline constexpr UINT WM_PAINT = 0x000F;

@@ -24,6 +24,7 @@ namespace {
 
 WNDPROC g_windowProc = nullptr;
 Window* g_mainWindow = nullptr;
+bool g_mouseCaptured = false;
 std::deque<MSG> g_queue;
 bool g_quitPosted = false;
 bool g_paintPending = false;
@@ -389,9 +390,16 @@ bool GetCursorClip(RECT* rect) {
 }
 
 void SetCapture(HWND window) {
-    if (Alive(window)) SDL_CaptureMouse(SDL_TRUE);
+    if (!Alive(window)) return;
+    g_mouseCaptured = true;
+    SDL_CaptureMouse(SDL_TRUE);
 }
 
-void ReleaseCapture() { SDL_CaptureMouse(SDL_FALSE); }
+void ReleaseCapture() {
+    g_mouseCaptured = false;
+    SDL_CaptureMouse(SDL_FALSE);
+}
+
+bool IsMouseCaptured() { return g_mouseCaptured; }
 
 }  // namespace platform

@@ -65,5 +65,7 @@ bool GetCursorClip(RECT* rect);
 // Keeps button releases coming while the cursor leaves the window (drags).
 void SetCapture(HWND window);
 void ReleaseCapture();
+// Whether the mouse is captured now (headless runs record it as well).
+bool IsMouseCaptured();
 
 }  // namespace platform

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang, writes each one's seed corpus, and runs every fuzzer for
-# FUZZ_SECONDS (default 60), several at once. Fails when a fuzzer finds a crash, a hang, a leak
-# or a sanitizer report; the input that did it is kept in <build>/fuzz/artifacts/<name>/.
+# FUZZ_SECONDS (default 60; never less under CI), several at once. Fails when a fuzzer finds a
+# crash, a hang, a leak or a sanitizer report; the input that did it is kept in
+# <build>/fuzz/artifacts/<name>/.
 #   FUZZ_SECONDS  time per fuzzer          FUZZ_TARGETS  names to run (default: all)
 #   FUZZ_JOBS     fuzzers at once (nproc)  BUILD_DIR     build folder (build-fuzz)
 set -euo pipefail
@@ -11,6 +12,10 @@ root=$(pwd)
 build=${BUILD_DIR:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${FUZZ_JOBS:-$(nproc)}
+# CI gives every fuzzer at least a minute; the fuzzers run side by side, so the wall time is
+# the number of rounds (fuzzers / jobs, rounded up) times that.
+if [ "${CI:-}" = true ] && [ "$seconds" -lt 60 ]; then seconds=60; fi
+[ "$jobs" -ge 1 ] || jobs=1
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DMOORFEN_FUZZ=ON -DMOORFEN_TESTS=OFF
@@ -39,6 +44,8 @@ for src in fuzz/*_fuzzer.cpp; do
   names+=("$name")
 done
 [ ${#names[@]} -gt 0 ] || { echo "no fuzzers to run" >&2; exit 1; }
+rounds=$(( (${#names[@]} + jobs - 1) / jobs ))
+echo "${#names[@]} fuzzers, $jobs at once, ${seconds}s each: about $(( rounds * seconds ))s"
 
 for name in "${names[@]}"; do
   bin=$out/fuzz_$name
@@ -61,8 +68,9 @@ failed=()
 for name in "${names[@]}"; do
   rc=$(cat "$out/logs/$name.rc" 2>/dev/null || echo missing)
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$out/logs/$name.log" | tail -1)
+  corpus=$(find "$out/corpus/$name" -type f | wc -l)
   if [ "$rc" = 0 ]; then
-    echo "ok      $name (${runs:-?} inputs)"
+    echo "ok      $name (${runs:-?} inputs, corpus of $corpus)"
   else
     echo "FAILED  $name (exit $rc): last lines of $out/logs/$name.log"
     grep -v '^"' "$out/logs/$name.log" | tail -60 | sed 's/^/    /'

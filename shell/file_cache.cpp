@@ -188,9 +188,7 @@ Archive* CFileCache::CacheFile(const char* name) {
         if (CompareNoCase(open->name.c_str(), name) == 0) return nullptr;
     DebugLog("CacheFile (%s)", name);
 
-    std::optional<std::string> real = platform::ResolvePath(std::string("data\\") + name + ".dat");
-    if (!real || !platform::IsRegularFile(*real)) return nullptr;
-    FILE* file = std::fopen(real->c_str(), "rb");
+    FILE* file = platform::OpenContentFile(std::string("data\\") + name + ".dat");
     if (!file) return nullptr;
 
     Archive* archive = new Archive;

@@ -57,6 +57,7 @@ long ReadPcm(OggVorbis_File* file, char* out, int length, int* link) {
 struct CSound::Decoder {
     OggVorbis_File file {};
     bool opened = false;  // ov_clear owes the data source its close
+    bool tooManyChannels = false;
     int channels = 0;
     long rate = 0;
     ALenum format = AL_NONE;
@@ -68,6 +69,12 @@ struct CSound::Decoder {
 
     ~Decoder() {
         if (opened) ov_clear(&file);
+    }
+
+    // Why Open failed.
+    std::string Problem() const {
+        if (!opened) return "not an Ogg Vorbis file";
+        return tooManyChannels ? "more than two channels" : "damaged Ogg Vorbis stream";
     }
 
     // Takes over the data source only on success; the caller closes it otherwise.
@@ -82,6 +89,7 @@ struct CSound::Decoder {
         } else if (info->channels == 2) {
             format = AL_FORMAT_STEREO16;
         } else {
+            tooManyChannels = true;
             return false;
         }
         channels = info->channels;
@@ -143,7 +151,9 @@ bool CSound::Open(const char* path, bool streamed, bool loop) {
     m_paused = false;
     m_stopped = false;
     if (!path || !*path) return false;
-    if (!(streamed ? OpenStreamed() : OpenDecoded())) {
+    std::string why;
+    if (!(streamed ? OpenStreamed(&why) : OpenDecoded(&why))) {
+        platform::ReportFailure("open sound", path, why);
         Close();
         return false;
     }
@@ -153,42 +163,49 @@ bool CSound::Open(const char* path, bool streamed, bool loop) {
     return true;
 }
 
-bool CSound::OpenStreamed() {
+bool CSound::OpenStreamed(std::string* why) {
     const char* path = m_name.c_str();
     OnFileAccess(path);
-    std::optional<std::string> resolved = platform::ResolvePath(path);
-    FILE* file = resolved ? std::fopen(resolved->c_str(), "rb") : nullptr;
-    if (!file) {
-        DebugLog("fopen unable to open file '%s'", path);
-        return false;
-    }
+    // Only a regular file opens: a FIFO would block the game in open() or read().
+    FILE* file = platform::OpenContentFile(path, why);
+    if (!file) return false;
     auto decoder = std::make_unique<Decoder>();
     if (!decoder->Open(file, kFileCallbacks)) {
         if (!decoder->opened) std::fclose(file);
-        DebugLog("ov_open_callbacks unable to open file '%s'", path);
+        *why = decoder->Problem();
         return false;
     }
     m_voice = Voice::Create(2);
-    if (!m_voice) return false;
+    if (!m_voice) {
+        *why = "no sound source left";
+        return false;
+    }
     decoder->scratch.resize(STREAM_BYTES);
     m_decoder = std::move(decoder);
     // Both buffers must receive data, so a stream shorter than one buffer does not open.
-    if (!Stream(m_voice->buffers[0]) || !Stream(m_voice->buffers[1])) return false;
+    if (!Stream(m_voice->buffers[0]) || !Stream(m_voice->buffers[1])) {
+        *why = "too short to stream (less than two buffers of sound)";
+        return false;
+    }
     alSourceQueueBuffers(m_voice->source, 2, m_voice->buffers);
-    return alGetError() == AL_NO_ERROR;
+    if (alGetError() != AL_NO_ERROR) {
+        *why = "the sound device refused the data";
+        return false;
+    }
+    return true;
 }
 
-bool CSound::OpenDecoded() {
+bool CSound::OpenDecoded(std::string* why) {
     const char* path = m_name.c_str();
     MemFile* packed = MemFileOpen(path, "rb");
     if (!packed) {
-        DebugLog("ov_open_callbacks unable to open file '%s'", path);
+        *why = "not found in the archives";
         return false;
     }
     auto decoder = std::make_unique<Decoder>();
     if (!decoder->Open(packed, kPackedCallbacks)) {
         if (!decoder->opened) MemFileClose(packed);
-        DebugLog("ov_open_callbacks unable to open file '%s'", path);
+        *why = decoder->Problem();
         return false;
     }
 
@@ -209,14 +226,21 @@ bool CSound::OpenDecoded() {
     }
 
     m_voice = Voice::Create(1);
-    if (!m_voice) return false;
+    if (!m_voice) {
+        *why = "no sound source left";
+        return false;
+    }
     alGetError();
     alBufferData(m_voice->buffers[0], decoder->format, pcm.data(), static_cast<ALsizei>(size),
                  static_cast<ALsizei>(decoder->rate));
     alSourcei(m_voice->source, AL_BUFFER, static_cast<ALint>(m_voice->buffers[0]));
     // Clearing the decoder hands the packed file back through its close callback.
     decoder.reset();
-    return alGetError() == AL_NO_ERROR;
+    if (alGetError() != AL_NO_ERROR) {
+        *why = "the sound device refused the data";
+        return false;
+    }
+    return true;
 }
 
 void CSound::Close() {

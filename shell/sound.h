@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "shell/fixed_text.h"
 
@@ -50,8 +51,9 @@ private:
     struct Decoder;
     struct Voice;
 
-    bool OpenStreamed();
-    bool OpenDecoded();
+    // On failure *why says why.
+    bool OpenStreamed(std::string* why);
+    bool OpenDecoded(std::string* why);
     // Unqueues the buffers the source has played and queues them again with fresh data.
     void Refill();
 

@@ -245,6 +245,11 @@ bool LoadSubtitleTable(const char* name) {
     std::string path = std::string("text\\") + (name ? name : "") + ".txt";
     MemFilePtr file(OpenTextFile(path.c_str()));
     if (!file) return false;
+    // A movie played again replaces its rows rather than adding a second copy of them.
+    const FixedText<16> id(name ? name : "");
+    std::erase_if(g_dialogueLines, [&](const std::unique_ptr<DialogueLine>& line) {
+        return CompareNoCase(line->conversationId.c_str(), id.c_str()) == 0;
+    });
     ParseDialogueRows(file.get());
     return true;
 }

@@ -78,7 +78,8 @@ void ParseNodeFile(const char* path);
 // A subtitle table from an open file: every row up to the first empty one is a dialogue line,
 // appended behind the chapter's lines and kept until the next LoadNode.
 void ParseDialogueRows(MemFile* file);
-// Opens "text\<name>.txt" and reads it with ParseDialogueRows; false when there is no table.
+// Opens "text\<name>.txt" and reads it with ParseDialogueRows, after dropping the rows of the
+// conversation <name> read before; false when there is no table.
 bool LoadSubtitleTable(const char* name);
 
 // Copies the script of the first event of that name (truncated to size - 1); an unknown name or

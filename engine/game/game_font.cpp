@@ -1,5 +1,7 @@
 #include "engine/game/game_font.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string_view>
 
@@ -12,11 +14,15 @@ int32_t MulDiv(int32_t a, int32_t b, int32_t c) {
     int64_t half = std::llabs(c) / 2;
     bool negative = (product < 0) != (c < 0);
     int64_t q = (std::llabs(product) + half) / std::llabs(c);
-    return int32_t(negative ? -q : q);
+    int64_t result = negative ? -q : q;
+    if (result < INT32_MIN || result > INT32_MAX) return -1;
+    return int32_t(result);
 }
 
 int32_t FontHeightForPoints(int32_t points) {
-    return -MulDiv(points, 96, 72);
+    // Negated in 64 bits: a table size whose height is INT32_MIN has no 32-bit negation.
+    const int64_t height = -int64_t(MulDiv(points, 96, 72));
+    return int32_t(std::clamp<int64_t>(height, -INT32_MAX, INT32_MAX));
 }
 
 GameFont::GameFont() = default;

@@ -34,10 +34,12 @@ struct TextSize {
     int32_t height = 0;
 };
 
-// Windows' MulDiv: a * b / c rounded half away from zero; -1 when c is 0.
+// Windows' MulDiv: a * b / c rounded half away from zero; -1 when c is 0 or the result does not
+// fit in 32 bits.
 int32_t MulDiv(int32_t a, int32_t b, int32_t c);
 // The font height asked of the platform for a point size: the character height in pixels at a
-// fixed 96 dots per inch, negative as the platform takes it (12 points give -16).
+// fixed 96 dots per inch, negative as the platform takes it (12 points give -16); sizes beyond
+// 32 bits saturate.
 int32_t FontHeightForPoints(int32_t points);
 
 class GameFont {

@@ -1,12 +1,15 @@
 #include "engine/game/game_state.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/game/in_game_bar.h"
+#include "engine/game/interface_texts.h"
 #include "platform/system.h"
 #include "shell/text_util.h"
 #include "shell/win_main.h"
@@ -101,6 +104,21 @@ void SetDefaultOptions(GameOptions* o) {
 
 bool ValidSlot(int slot) { return slot >= 0 && slot < kProfileCount; }
 
+// The player's message: the interface text when the content has one, else a fixed text.
+void ShowSaveFailureBox() {
+    char caption[512] = "Error";
+    char text[512] =
+        "Your progress cannot be saved. You can play on, but what you do now may be lost "
+        "when the game ends.";
+    std::vector<InterfaceText> rows;
+    if (LoadInterfaceTexts(&rows)) {
+        char found[512];
+        if (GetInterfaceText(rows, "nosave", found)) CopyText(text, sizeof text, found);
+        if (GetInterfaceText(rows, "error1", found)) CopyText(caption, sizeof caption, found);
+    }
+    platform::MessageBox(text, caption);
+}
+
 uint8_t MeterByte(float seconds, float max) {
     if (!(seconds > 0.0f)) return 0;  // also NaN
     return static_cast<uint8_t>(std::trunc(std::min(seconds, max)));
@@ -156,26 +174,34 @@ CGameState::~CGameState() {
 }
 
 std::string CGameState::SaveFolder() const {
-    std::string folder = platform::AppDataFolder() + "/" + kPublisherFolder;
-    std::string title = platform::SafeFileName(g_windowTitle);
+    std::string data = platform::AppDataFolder();
+    if (data.empty()) return "";
+    std::string folder = data + "/" + kPublisherFolder;
+    // The title is content text; file names on Linux are UTF-8.
+    std::string title = platform::SafeFileName(platform::Cp1252ToUtf8(g_windowTitle));
     if (!title.empty()) folder += "/" + title;
     return folder;
 }
 
-std::string CGameState::OptionsPath() const { return SaveFolder() + "/options.mor"; }
+std::string CGameState::OptionsPath() const {
+    std::string folder = SaveFolder();
+    return folder.empty() ? "" : folder + "/options.mor";
+}
 
 std::string CGameState::SlotPath(int slot) const {
-    return SaveFolder() + "/slot" + std::to_string(slot) + ".mor";
+    std::string folder = SaveFolder();
+    return folder.empty() ? "" : folder + "/slot" + std::to_string(slot) + ".mor";
 }
 
 void CGameState::ReadOptions() {
     std::string path = OptionsPath();
-    if (!platform::IsRegularFile(path)) {
+    if (path.empty()) return;
+    // Anything but a regular file (a FIFO would block here) counts as no options file.
+    FilePtr file(platform::OpenRegularFileStream(path));
+    if (!file) {
         platform::CreateDirectory(SaveFolder());
         return;
     }
-    FilePtr file(std::fopen(path.c_str(), "rb"));
-    if (!file) return;
     uint8_t bytes[kOptionsFileSize];
     GameOptions read{};
     bool whole = ReadBytes(bytes, sizeof bytes, file.get()) == 1;
@@ -193,7 +219,7 @@ bool CGameState::WriteOptions() {
 int CGameState::ReadSlot() {
     if (!ValidSlot(options.profile)) return SLOT_NO_FILE;
     PlayerProfile& profile = profiles[options.profile];
-    FilePtr file(std::fopen(SlotPath(options.profile).c_str(), "rb"));
+    FilePtr file(platform::OpenRegularFileStream(SlotPath(options.profile)));
     int status = SLOT_LOADED;
     if (!file) {
         status = SLOT_NO_FILE;
@@ -236,10 +262,14 @@ bool CGameState::MoveSlot(int from, int to) {
     std::string target = SlotPath(to);
     // The rename never replaces: a file already there is another save, and both are kept.
     if (platform::IsRegularFile(target)) {
-        DebugLog("MoveSlot - slot %d already has a file; slot %d kept on disk", to, from);
+        platform::ReportFailure("move save", source, "slot " + std::to_string(to) +
+                                                         " already has a file; both are kept");
         return false;
     }
-    if (std::rename(source.c_str(), target.c_str()) != 0) return false;
+    if (std::rename(source.c_str(), target.c_str()) != 0) {
+        platform::ReportFailure("move save", source, std::strerror(errno));
+        return false;
+    }
     return true;
 }
 
@@ -248,7 +278,9 @@ bool CGameState::DeleteSlot() {
     if (!ValidSlot(options.profile)) return true;
     std::string path = SlotPath(options.profile);
     if (!platform::IsRegularFile(path)) return true;
-    return std::remove(path.c_str()) == 0;
+    if (std::remove(path.c_str()) == 0) return true;
+    platform::ReportFailure("delete save", path, std::strerror(errno));
+    return false;
 }
 
 void CGameState::ResetProfile() {
@@ -358,13 +390,18 @@ void CGameState::SetBarMeters(float hintSeconds, float skipSeconds) {
 }
 
 // Written to a temporary file beside the target and renamed over it, so a crash or a full
-// disk at any byte leaves the previous file whole.
+// disk at any byte leaves the previous file whole. Every failure gets its line on standard
+// error; the player is told once per run.
 bool CGameState::SaveRecord(const std::string& path, const uint8_t* bytes, size_t size) {
+    std::string why;
     // The folder is normally made by ReadOptions; it may have gone since.
-    if (!platform::CreateDirectory(SaveFolder())) return false;
-    if (!platform::WriteFileAtomically(path, bytes, size)) {
-        DebugLog("Saving %s failed", path.c_str());
-        return false;
+    const bool saved = platform::CreateDirectory(SaveFolder(), &why) &&
+                       platform::WriteFileAtomically(path, bytes, size, &why);
+    if (saved) return true;
+    platform::ReportFailure("save", path.empty() ? "progress" : path, why);
+    if (!saveFailureShown_) {
+        saveFailureShown_ = true;
+        ShowSaveFailureBox();
     }
-    return true;
+    return false;
 }

@@ -110,8 +110,9 @@ public:
     // record, so nothing outside the five records is touched.
     PlayerProfile& CurrentProfile();
 
-    // <data folder>/Brindlow Entertainment/<title as a file name>; with an empty title, the
-    // publisher folder itself.
+    // <data folder>/Brindlow Entertainment/<title as a file name, UTF-8>; with an empty title,
+    // the publisher folder itself. All three are empty when there is no data folder: nothing is
+    // then read or saved.
     std::string SaveFolder() const;
     std::string OptionsPath() const;
     std::string SlotPath(int slot) const;
@@ -121,6 +122,7 @@ private:
     void SetBarMeters(float hintSeconds, float skipSeconds);
 
     PlayerProfile scratch_;
+    bool saveFailureShown_ = false;  // the player is told once per run
 };
 
 // Record codecs, shared with tools that build save files. Both sides come from one field list.

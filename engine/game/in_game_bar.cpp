@@ -52,10 +52,6 @@ std::unique_ptr<CObjSprite> LoadSprite(const char* path) {
     return sprite;
 }
 
-bool PointIn(const platform::RECT& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 void RunBarScript(const char* script) {
     if (g_pEventLoop) g_pEventLoop->RunScript(script, nullptr);
 }
@@ -144,7 +140,7 @@ bool CInGameBar::IsButtonReady(int16_t button) {
 int16_t CInGameBar::ButtonAt(int16_t x, int16_t y) {
     if (m_heldItem) return BAR_NONE;
     for (int16_t i = 0; i < BAR_BUTTON_COUNT; ++i)
-        if (IsButtonShown(i) && IsButtonReady(i) && PointIn(m_buttonRects[i], x, y)) return i;
+        if (IsButtonShown(i) && IsButtonReady(i) && platform::PtInRect(m_buttonRects[i], x, y)) return i;
     return BAR_NONE;
 }
 

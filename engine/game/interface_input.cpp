@@ -17,11 +17,6 @@ void RunScript(const char* script, CGameObject* object) {
     if (g_pEventLoop) g_pEventLoop->RunScript(script, object);
 }
 
-// Win32's PtInRect: the right and bottom edges lie outside.
-bool PointIn(int32_t left, int32_t top, int32_t right, int32_t bottom, int16_t x, int16_t y) {
-    return x >= left && x < right && y >= top && y < bottom;
-}
-
 }  // namespace
 
 bool CInterface::ItemHeld() const { return g_pInGameBar && g_pInGameBar->HeldItem(); }
@@ -91,7 +86,7 @@ void CInterface::ClickOutsidePopup(CScene* scene, int16_t x, int16_t y) {
     if (!back || back->m_imageWidth == 1024 || back->m_imageHeight == 768) return;
     const int32_t left = TruncateToInt32(back->m_position.x);
     const int32_t top = TruncateToInt32(back->m_position.y);
-    if (PointIn(left, top, left + back->m_imageWidth, top + back->m_imageHeight, x, y)) return;
+    if (platform::PtInRect({left, top, left + back->m_imageWidth, top + back->m_imageHeight}, x, y)) return;
 
     CGameObject* border = scene->FindObject("ui\\art\\border", 0, CLASS_NONE);
     if (!border || border->HitTestPixel(x, y, 1, 1)) return;

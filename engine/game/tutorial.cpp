@@ -22,10 +22,6 @@ constexpr const char* kSound = "sounds\\tutorial.ogg";
 constexpr int32_t kMarginX = 40;
 constexpr int32_t kMarginY = 30;
 
-bool PointIn(const platform::RECT& r, int32_t x, int32_t y) {
-    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
-}
-
 int32_t MouseX() { return TruncateToInt32(g_mouseX); }
 int32_t MouseY() { return TruncateToInt32(g_mouseY); }
 
@@ -102,7 +98,7 @@ void CTutorial::OnClick(int16_t x, int16_t y) {
     if (!m_shown || !m_page || m_pageIndex == -1) return;
     m_clickX = x;
     m_clickY = y;
-    NextPage(PointIn(m_skipRect, x, y));
+    NextPage(platform::PtInRect(m_skipRect, x, y));
 }
 
 void CTutorial::NextPage(bool skip) {
@@ -136,7 +132,7 @@ void CTutorial::Close() {
 
 bool CTutorial::LetsClickThrough() {
     const int32_t x = MouseX(), y = MouseY();
-    if (PointIn(BoxRect(), x, y)) return false;
+    if (platform::PtInRect(BoxRect(), x, y)) return false;
     if (m_pageIndex == -1) return true;
     if (FindPage(m_key.c_str(), m_pageIndex + 1)) return false;
     // The click that turned to the last page stops here; any later one goes through.
@@ -152,7 +148,7 @@ void CTutorial::Draw() {
     const int16_t opacity = int16_t(m_opacity);
     if (m_box) m_box->DrawAt(float(m_page->boxX), float(m_page->boxY), 0.0f, opacity, 0.0f);
     if (m_page->arrow != -1) DrawArrow(opacity);
-    if (m_skipHighlight && opacity == 255 && PointIn(m_skipRect, MouseX(), MouseY()))
+    if (m_skipHighlight && opacity == 255 && platform::PtInRect(m_skipRect, MouseX(), MouseY()))
         m_skipHighlight->DrawAt(float(m_skipRect.left), float(m_skipRect.top), 0.0f, 255, 0.0f);
     if (opacity > 0)
         m_textList.AddText(kFont, m_textRect, kColour, m_page->text.c_str(), opacity, kFormat);

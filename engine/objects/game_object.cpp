@@ -15,6 +15,9 @@ using platform::RECT;
 
 namespace {
 
+// The crossing test's product of two coordinate differences (33 bits each) needs 66 bits.
+__extension__ typedef __int128 WideInt;
+
 bool HasText(const OwnedText& text) { return text && text[0] != '\0'; }
 
 void CopyOut(char* out, size_t outSize, const char* text) {
@@ -138,9 +141,9 @@ bool CGameObject::PointInPolygon(int16_t x, int16_t y) const {
         const PolygonPoint p2 = m_polygon[i % count];
         if (y > std::min(p1.y, p2.y) && y <= std::max(p1.y, p2.y) && x <= std::max(p1.x, p2.x) &&
             p1.y != p2.y) {
-            // Products of file coordinates can pass 32 bits.
-            const int64_t crossX =
-                (int64_t(y) - p1.y) * (int64_t(p2.x) - p1.x) / (int64_t(p2.y) - p1.y) + p1.x;
+            const WideInt crossX = WideInt(int64_t(y) - p1.y) * (int64_t(p2.x) - p1.x) /
+                                       (int64_t(p2.y) - p1.y) +
+                                   p1.x;
             if (p1.x == p2.x || x <= crossX) ++crossings;
         }
         p1 = p2;

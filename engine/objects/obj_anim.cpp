@@ -43,6 +43,8 @@ bool CObjAnim::LoadImage(const char* path) {
         name.text[length - 6] = char('0' + number / 10);
         name.text[length - 5] = char('0' + number % 10);
     }
+    // A series ends at its first missing number; only a first frame that fails is a fault.
+    if (m_frameCount == 0) ReportPictureFailure(path);
     return m_frameCount > 0;
 }
 

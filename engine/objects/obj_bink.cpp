@@ -47,6 +47,7 @@ bool CObjBink::LoadImage(const char* path) {
     if (!ManagerAlive()) return false;
     const std::string name = path ? path : "";
     if (name.empty() || !LooseFileExists(name)) {
+        if (!name.empty()) ReportFailure("open clip", name, "not found, or not a regular file");
         DebugLog("CObjBink::LoadImage - 2");
         return false;
     }

@@ -55,7 +55,9 @@ bool CObjSprite::SetImage(const char* path) {
 bool CObjSprite::LoadImage(const char* path) {
     m_tileSet = new TileSet;
     LoadTiles(m_tileSet, path);
-    return m_tileSet->count > 0;
+    if (m_tileSet->count > 0) return true;
+    ReportPictureFailure(path);
+    return false;
 }
 
 void CObjSprite::Unload() {

@@ -40,3 +40,7 @@ bool LoadArchiveTexture(TileSet* set, const char* path, platform::D3DXIMAGE_INFO
 // width and height (compared as unsigned numbers), and the columns and rows of such tiles that
 // cover it.
 TileGrid ComputeTileGrid(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight);
+
+// One line on standard error for a picture that could not be loaded, with the likeliest reason.
+// Nothing without a device: no picture loads then, and start-up has said why.
+void ReportPictureFailure(const char* path);

@@ -5,6 +5,7 @@
 #include "engine/game/leading_number.h"
 #include "engine/objects/obj_bink.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/script_commands.h"
 #include "shell/d3d.h"
 #include "shell/win_main.h"
@@ -19,10 +20,11 @@ void StartWaitCommand(CEventLoop& loop, const ScriptCommand& command) {
 }
 
 void StartWaitForCommand(CEventLoop& loop, const ScriptCommand& command) {
-    // A clip's end comes from its video sprite; the movie's would come from the current scene's
-    // movie player, which does not play yet. With nothing that could send the signal the wait
-    // is over.
-    if (IsCommandWord(command.arg1.c_str(), "bink") && VideoSpriteEndPending()) return;
+    // A clip's end comes from its video sprite, the movie's from the current scene's movie
+    // player; with nothing that could send the signal the wait is over.
+    const char* what = command.arg1.c_str();
+    if (IsCommandWord(what, "bink") && VideoSpriteEndPending()) return;
+    if (IsCommandWord(what, "movie") && g_pCurrentScene && g_pCurrentScene->m_movie) return;
     loop.EventDone("waitfor", nullptr);
 }
 

@@ -71,8 +71,10 @@ void StartUpdateMusicCommand(CEventLoop& loop, const ScriptCommand&) {
 }
 
 void StartMovieCommand(CEventLoop& loop, const ScriptCommand& command) {
-    // The empty movie scene replaces every scene and becomes current. No movie player plays in
-    // it yet, so a 'waitfor movie' behind it has nothing to wait for.
-    if (g_pCurrentScene && g_pSceneManager) g_pSceneManager->ChangeScene(nullptr, nullptr);
+    FixedText<256> movie = command.arg1;
+    // The empty movie scene replaces every scene, becomes current and plays the movie.
+    if (g_pCurrentScene && g_pSceneManager && g_pSceneManager->ChangeScene(nullptr, nullptr) &&
+        g_pCurrentScene)
+        g_pCurrentScene->PlayMovie(movie.c_str());
     loop.EventDone("movie", nullptr);
 }

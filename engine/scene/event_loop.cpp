@@ -9,8 +9,10 @@
 #include "engine/game/game_state.h"
 #include "engine/game/tutorial.h"
 #include "engine/scene/dialogue.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/script_commands.h"
 #include "engine/scene/script_conditions.h"
+#include "platform/system.h"
 #include "shell/app_loop.h"
 #include "shell/sound_manager.h"
 #include "shell/text_util.h"
@@ -20,6 +22,7 @@ CEventLoop* g_pEventLoop = nullptr;
 namespace {
 
 constexpr float kClickWaitSeconds = 0.001f;
+constexpr float kSkipGraceSeconds = 0.25f;
 
 bool Is(const char* text, const char* word) { return CompareNoCase(text, word) == 0; }
 
@@ -76,6 +79,15 @@ void CEventLoop::RunScript(const char* script, CGameObject* object) {
 
 void CEventLoop::QueueCommand(const char* word, const char* arg1, const char* arg2,
                               const char* arg3, const char* arg4) {
+    if (m_queue.size() >= kMaxQueuedCommands) {
+        if (!m_queueFullReported)
+            platform::ReportFailure("queue command", word ? word : "",
+                                    "the script queue is full; commands are dropped");
+        m_queueFullReported = true;
+        return;
+    }
+    // Said again only once the queue has drained well below its limit.
+    if (m_queue.size() < kMaxQueuedCommands / 2) m_queueFullReported = false;
     auto command = std::make_unique<ScriptCommand>();
     command->word = word ? word : "";
     command->arg1 = arg1 ? arg1 : "";
@@ -186,8 +198,15 @@ void CEventLoop::OnClick(int16_t x, int16_t y) {
     if (!m_running || !m_runningCommand) return;
     if (g_pDialogue && g_pDialogue->ShowsLine()) g_pDialogue->OnClick(x, y);
     if (g_pTutorial && g_pTutorial->IsShown()) g_pTutorial->OnClick(x, y);
-    // A click on a movie's skip button ends 'waitfor movie', once movies are part of the game.
+    // Either may have completed or cleared the command.
     const ScriptCommand* command = m_runningCommand;
+    if (!m_running || !command) return;
+    // A click on the movie's skip button ends 'waitfor movie' a moment later.
+    if (Is(command->word.c_str(), "waitfor") && Is(command->arg1.c_str(), "movie") &&
+        m_waitTimer == 0.0f && g_pCurrentScene && g_pCurrentScene->m_movie &&
+        platform::PtInRect(g_pCurrentScene->m_movie->SkipRect(), TruncateToInt32(g_mouseX),
+                           TruncateToInt32(g_mouseY)))
+        m_waitTimer = kSkipGraceSeconds;
     if (Is(command->word.c_str(), "wait") && Is(command->arg2.c_str(), "click"))
         m_waitTimer = kClickWaitSeconds;
 }

@@ -34,6 +34,9 @@ public:
     // that refers to itself expands to nothing beyond these.
     static constexpr int kExpansionDepth = 16;
     static constexpr int kExpansionBudget = 256;
+    // Most commands queued at once; commands beyond are dropped (scripts that keep queueing
+    // themselves, like scene events that run the scene's events twice).
+    static constexpr size_t kMaxQueuedCommands = 4096;
 
     // Becomes g_pEventLoop if none is registered.
     CEventLoop();
@@ -44,6 +47,7 @@ public:
     // The object (or none) becomes the this object, then the script is cut and queued.
     void RunScript(const char* script, CGameObject* object);
     // Appends one command as given (any argument may be null): no gate, no split, no expansion.
+    // A full queue drops it.
     void QueueCommand(const char* word, const char* arg1, const char* arg2, const char* arg3,
                       const char* arg4);
     // Splits one command at spaces and queues it, or expands an "event" in its place.
@@ -94,4 +98,5 @@ private:
     int m_scriptDepth = 0;
     int m_expansionDepth = 0;
     int m_expansions = 0;
+    bool m_queueFullReported = false;
 };

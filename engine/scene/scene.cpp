@@ -61,6 +61,7 @@ CScene::~CScene() {
     if (g_pCurrentScene == this) g_pCurrentScene = nullptr;
     m_controller.reset();
     m_objects.reset();
+    m_movie.reset();
     m_hintGlow.reset();
     m_music.clear();
     m_events.clear();
@@ -182,6 +183,12 @@ bool CScene::IsMusicSelected(const char* file) {
     return false;
 }
 
+void CScene::PlayMovie(const char* name) {
+    m_movie.reset();
+    m_movie = std::make_unique<CMovie>();
+    m_movie->Play(name, false);
+}
+
 void CScene::RunSceneEvents() {
     const ConditionalEntry* entry = FirstTrue(m_events);
     if (entry && g_pEventLoop) g_pEventLoop->RunScript(entry->value.get(), nullptr);
@@ -222,6 +229,9 @@ void CScene::Update(float seconds) {
         const ObjectList& objects = m_objects->Objects();
         for (size_t i = 0; i < objects.size(); ++i) objects[i]->Update(seconds);
         if (m_controller) m_controller->Update(seconds);
+        // Every frame from the movie's end on, for as long as the player exists.
+        if (m_movie && m_movie->Update(seconds) && g_pEventLoop)
+            g_pEventLoop->EventDone("waitfor", "movie");
     } else {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             if (object->m_classId == CLASS_BINK) object->Update(seconds);
@@ -233,6 +243,7 @@ void CScene::OnDeviceLost() {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             object->OnDeviceLost();
     if (m_controller) m_controller->OnDeviceLost();
+    if (m_movie) m_movie->OnDeviceLost();
     if (m_hintGlow) m_hintGlow->OnDeviceLost();
     m_emitters.EmittersDeviceLost();
 }
@@ -242,6 +253,7 @@ void CScene::OnDeviceReset() {
         for (const std::unique_ptr<CGameObject>& object : m_objects->Objects())
             object->OnDeviceReset();
     if (m_controller) m_controller->OnDeviceReset();
+    if (m_movie) m_movie->OnDeviceReset();
     if (m_hintGlow) m_hintGlow->OnDeviceReset();
     m_emitters.EmittersDeviceReset();
 }

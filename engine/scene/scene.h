@@ -20,6 +20,7 @@
 #include "engine/objects/obj_sprite.h"
 #include "engine/objects/object_factory.h"
 #include "engine/objects/object_record.h"
+#include "engine/scene/movie.h"
 #include "engine/scene/puzzle.h"
 #include "shell/fixed_text.h"
 #include "shell/mem_file.h"
@@ -88,6 +89,8 @@ public:
     void UpdateMusic();
     bool IsMusicSelected(const char* file);
     void RunSceneEvents();
+    // A new movie player, in place of the one before, plays the movie once.
+    void PlayMovie(const char* name);
     // The truncated fade value while fading, else 255.
     int16_t GetAlpha() const;
 
@@ -140,6 +143,7 @@ public:
     float m_fadeSpeed = 500.0f;
     uint8_t m_closed = 0;
     int16_t m_depth = 0;
+    std::unique_ptr<CMovie> m_movie;
     uint8_t m_movieScene = 0;
     CEmitterList m_emitters;
     CCircleEmitter* m_sceneCircle = nullptr;   // owned by the emitter list, persistent

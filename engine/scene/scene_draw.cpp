@@ -89,6 +89,7 @@ void CScene::Draw() {
     if (m_dimBackground && g_pInterface)
         g_pInterface->DrawShade(
             (m_fadingIn || m_fadingOut) ? int16_t(m_fadeValue / 2.0f) : kDimAlpha, nullptr);
+    if (m_movie) m_movie->Draw();
     if (m_movieScene) {
         m_textList.Draw();
         return;

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/system.h"
 #include "shell/app_loop.h"
 #include "shell/file_cache.h"
 #include "shell/text_util.h"
@@ -15,7 +17,9 @@ namespace {
 bool SceneFileExists(const char* name, char* path, size_t pathSize) {
     if (!name) return false;
     CSceneManager::ScenePath(name, path, pathSize);
-    return g_pFileCache && g_pFileCache->FileExists(path);
+    if (g_pFileCache && g_pFileCache->FileExists(path)) return true;
+    platform::ReportFailure("open scene", path, "not found in the archives");
+    return false;
 }
 
 }  // namespace
@@ -44,6 +48,15 @@ CScene* CSceneManager::GetScene(size_t index) const {
 bool CSceneManager::OpenScene(const char* name, const char* argument) {
     char path[80];
     if (!SceneFileExists(name, path, sizeof path)) return false;
+    // A scene whose script opens itself again would stack copies until memory ran out.
+    size_t open = 0;
+    for (const std::unique_ptr<CScene>& scene : m_scenes)
+        if (!scene->IsClosing() && !scene->IsClosed()) ++open;
+    if (open >= kMaxOpenScenes) {
+        platform::ReportFailure("open scene", path,
+                                std::to_string(kMaxOpenScenes) + " scenes are open already");
+        return false;
+    }
     auto scene = std::make_unique<CScene>();
     if (g_pCurrentScene) scene->m_depth = int16_t(g_pCurrentScene->m_depth + 1);
     scene->Load(path);

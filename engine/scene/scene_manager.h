@@ -30,8 +30,11 @@ public:
     CSceneManager(const CSceneManager&) = delete;
     CSceneManager& operator=(const CSceneManager&) = delete;
 
+    // Most scenes open at once (not closing): a further open is refused.
+    static constexpr size_t kMaxOpenScenes = 16;
+
     // Opens the scene above the current one. False, with nothing changed and no completion
-    // sent, when its file does not exist.
+    // sent, when its file does not exist or kMaxOpenScenes are open.
     bool OpenScene(const char* name, const char* argument);
     // The current scene closes and the nearest open scene below it becomes current and resumes.
     // False, with nothing changed, when there is no current scene or none below it to take over.

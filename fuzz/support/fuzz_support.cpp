@@ -9,6 +9,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "platform/system.h"
+
 namespace fuzz {
 
 namespace {
@@ -167,5 +169,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
         std::exit(0);
     }
     AnchorPaths(argc, argv);
+    // Damaged inputs are expected to fail: their reports and message boxes would only flood
+    // the log and slow every run.
+    platform::SetFailureReportSink([](const std::string&) {});
+    platform::SetMessageBoxSink([](const std::string&, const std::string&) { return 1; });
     return 0;
 }

@@ -3,7 +3,8 @@
 // it, a check that stops the run, and the seed corpus each fuzzer makes from the content library.
 //
 // A fuzzer is one file: it defines LLVMFuzzerTestOneInput and fuzz::MakeSeeds. Run with
-// MOORFEN_FUZZ_WRITE_SEEDS=<folder>, the binary writes its seeds there and exits.
+// MOORFEN_FUZZ_WRITE_SEEDS=<folder>, the binary writes its seeds there and exits. Failure
+// reports and message boxes are swallowed.
 
 #include <cstddef>
 #include <cstdint>

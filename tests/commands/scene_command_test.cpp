@@ -265,10 +265,10 @@ TEST_F(SceneCommands, AnimationsAreFoundByNameAndOnlyAnimationsPlay) {
     g_pEventLoop->Clear();
 }
 
-TEST_F(SceneCommands, AMovieReplacesTheScenesAndNothingIsWaitedFor) {
+TEST_F(SceneCommands, AMovieWithoutItsFileReplacesTheScenesAndEndsTheWaitAtTheNextReport) {
     EnterHall();
     g_pEventLoop->RunScript("movie intro, waitfor movie, tag t 5", nullptr);
-    EXPECT_EQ(Trace(2), (Lines{"-", "-"}));
+    EXPECT_EQ(Trace(2), (Lines{"waitfor", "-"}));
     EXPECT_EQ(SceneName(g_pCurrentScene), "emptymoviescene");
     EXPECT_EQ(GetNodeTag("t"), 5);
 }

@@ -72,6 +72,13 @@ protected:
                               std::filesystem::copy_options::recursive |
                                   std::filesystem::copy_options::overwrite_existing);
         game.WriteOptions(kTitle, kWindowOptions);
+        // The player the tests play as, saved before the start, so the menu asks for no name.
+        PlayerProfile tester;
+        tester.name = "Tester";
+        uint8_t slot[kProfileFileSize];
+        EncodeProfile(tester, slot);
+        ASSERT_TRUE(content::WriteBinaryFile(game.SaveFolder(kTitle) + "/slot0.mor",
+                                             std::string(reinterpret_cast<char*>(slot), sizeof slot)));
     }
 
     // Replaces one archive by its files passed through a change (remove or rewrite some).
@@ -104,6 +111,20 @@ protected:
         }
         ADD_FAILURE() << "never settled in " << name << "; the scene is " << SceneName();
         return false;
+    }
+    // Through the logos (a click skips each) to the main menu, waiting for the player.
+    bool ReachMenu() {
+        for (int i = 0; i < 100 && !StrStrNoCase(SceneName().c_str(), "menu_main"); ++i) {
+            if (Settled()) Click(512, 700);
+            Frames(5);
+        }
+        return SettleIn("menu_main");
+    }
+    // Start, then the menu's "New game" into the chapter's first scene.
+    bool EnterChapter() {
+        if (!Start() || !ReachMenu()) return false;
+        Click(512, 254);
+        return SettleIn("node1_hall");
     }
     void Frames(int count) {
         for (int i = 0; i < count; ++i) game.Frame(16);

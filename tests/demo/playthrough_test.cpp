@@ -4,7 +4,6 @@ namespace demo_test {
 namespace {
 
 constexpr Rgb kDoor{0x4a, 0x30, 0x20};
-constexpr Rgb kEmblemCore{0x2b, 0x3b, 0x2a};
 constexpr Rgb kGateClosed{0x30, 0x38, 0x38};
 constexpr Rgb kChestPanelEdge{0x91, 0x7f, 0x6f};  // the panel's frame, blended with cream
 constexpr Rgb kJournalCover{0x6a, 0x24, 0x30};
@@ -14,20 +13,26 @@ constexpr Rgb kButtonHover{0x8a, 0x70, 0x50};
 constexpr Rgb kJournalPage{0xe8, 0xdc, 0xc0};
 constexpr int kBarTop = 768 - 156;
 
-// The whole chapter as a player plays it: the splash, the hall, the close-up with the key, the
-// journal, the gate opened with the key, the tower; then the saved profile continues it.
+// The whole chapter as a player plays it: the logos, the menu, the hall, the close-up with the
+// key, the journal, the gate opened with the key, the tower; then the menu continues it.
 TEST_F(DemoGame, APlayerPlaysTheChapterAndTheSavedProfileContinuesIt) {
     ASSERT_TRUE(Start());
-    // Standing in for the main menu's name dialog: autosaves only write a named profile.
-    g_pGameState->CurrentProfile().name = "Tester";
-
     for (int i = 0; i < 60 && !StrStrNoCase(SceneName().c_str(), "menu_splash"); ++i) Frames(1);
     ASSERT_TRUE(StrStrNoCase(SceneName().c_str(), "menu_splash")) << SceneName();
-    Frames(40);  // faded in, the splash's wait runs
-    Rgb emblem = Pixel(462, 350);  // beside the star in the middle
-    EXPECT_LT(Distance(emblem, kEmblemCore), 20) << emblem.r << " " << emblem.g << " " << emblem.b;
+    Frames(40);  // the first logo faded in: a night sky above the marsh
+    CGameObject* logo = g_pCurrentScene->FindObject("logo", 0, CLASS_NONE);
+    ASSERT_NE(logo, nullptr);
+    EXPECT_STREQ(logo->m_name.c_str(), "logo1.jpg");
+    Rgb sky = Pixel(20, 20);
+    EXPECT_GT(sky.b, sky.r + 8) << sky.r << " " << sky.g << " " << sky.b;
     EXPECT_TRUE(SoundLoaded("sounds\\music\\splash.ogg"));
 
+    // The saved player is greeted by the menu; "New game" starts the chapter.
+    ASSERT_TRUE(ReachMenu());
+    Frames(1);
+    ASSERT_EQ(g_pCurrentScene->m_textList.Entries().size(), 1u);
+    EXPECT_EQ(g_pCurrentScene->m_textList.Entries()[0]->text, "Welcome back to Moorfen, Tester.");
+    Click(512, 254);
     ASSERT_TRUE(SettleIn("node1_hall"));
     EXPECT_EQ(g_pGameState->GetNode(), 1);
     EXPECT_EQ(g_pSceneManager->GetSceneCount(), 1u);
@@ -126,10 +131,10 @@ TEST_F(DemoGame, APlayerPlaysTheChapterAndTheSavedProfileContinuesIt) {
     EXPECT_EQ(saved.bookStates[0], ITEM_CARRIED);
     EXPECT_EQ(saved.tagValues[0], 1) << "gate_open";
 
-    // Started again with the profile read (as the main menu does), the splash's "node"
-    // continues the chapter where the player left it.
+    // Started again, the menu's "Continue" takes the player back where he left the chapter.
     ASSERT_TRUE(Start());
-    ASSERT_EQ(g_pGameState->ReadSlot(), CGameState::SLOT_LOADED);
+    ASSERT_TRUE(ReachMenu());
+    Click(512, 318);
     ASSERT_TRUE(SettleIn("node1_tower"));
     EXPECT_EQ(GetNodeTag("gate_open"), 1);
     EXPECT_EQ(GetNodeTag("tower_seen"), 1);
@@ -140,8 +145,7 @@ TEST_F(DemoGame, APlayerPlaysTheChapterAndTheSavedProfileContinuesIt) {
 
 // The hall's door is the one way out: a wrong click does nothing, the cursor tells the way.
 TEST_F(DemoGame, ClicksOnNothingLeaveTheSceneAndTheCursorFollowsTheHotSpots) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(SettleIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     Click(900, 150);
     Frames(5);
     EXPECT_TRUE(Settled());

@@ -14,10 +14,9 @@ int Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) 
 
 class Pond : public DemoGame {
 protected:
-    // From the splash through the hall and the garden to the pond.
+    // From the menu's new game through the hall and the garden to the pond.
     void WalkToThePond() {
-        ASSERT_TRUE(Start());
-        ASSERT_TRUE(SettleIn("node1_hall"));
+        ASSERT_TRUE(EnterChapter());
         Click(500, 300);
         ASSERT_TRUE(SettleIn("node1_garden"));
         Click(180, 380);

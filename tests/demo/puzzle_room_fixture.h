@@ -1,6 +1,7 @@
 #pragma once
-// The demo's puzzle rooms: helpers to wait in a scene with frames of 100 ms, to see a puzzle
-// solved by its win banner and tag, and to read a room's lamps.
+// The demo's puzzle rooms played as a player does: frames of 100 ms until a scene waits for
+// the player, clicks that give a puzzle the time it needs to move, the win banner that ends a
+// puzzle, and the lamps a room lights for its solved puzzles.
 
 #include <string>
 
@@ -35,6 +36,13 @@ protected:
         }
         ADD_FAILURE() << "never settled in " << name << "; the scene is " << SceneName();
         return false;
+    }
+    // A click, the frame in which its script reaches the puzzle, then frames of 100 ms for
+    // the time the puzzle needs to move.
+    void Turn(int x, int y, float seconds) {
+        Click(x, y);
+        game.Frame(16);
+        for (float waited = 0; waited < seconds; waited += 0.1f) game.Frame(100);
     }
     bool Lamp(const char* name) {
         CGameObject* lamp = g_pCurrentScene ? g_pCurrentScene->FindObject(name, 0, 0) : nullptr;

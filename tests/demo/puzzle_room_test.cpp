@@ -6,22 +6,12 @@ namespace {
 constexpr Rgb kGold{0xe0, 0xc0, 0x40};
 constexpr Rgb kRed{0xc0, 0x30, 0x30};
 
-class PuzzleRoom : public PuzzleRoomGame {
-protected:
-    // A click, the frame in which its script reaches the puzzle, then frames of 100 ms for
-    // the time the puzzle needs to move.
-    void Turn(int x, int y, float seconds) {
-        Click(x, y);
-        game.Frame(16);
-        for (float waited = 0; waited < seconds; waited += 0.1f) game.Frame(100);
-    }
-};
+using PuzzleRoom = PuzzleRoomGame;
 
 // From the hall into the study, where the three puzzles are solved by what they show: each one
 // sets its tag, shows the win banner and returns to the study, whose lamp for it is then lit.
 TEST_F(PuzzleRoom, ThePlayerSolvesTheStudysThreePuzzlesByLooking) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(QuicklyIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     Click(925, 330);
     ASSERT_TRUE(QuicklyIn("node1_study"));
     EXPECT_FALSE(Lamp("study_lamp_dials"));

@@ -46,12 +46,11 @@ protected:
 // keys and a click, then the broken mirror put together by its places' colours: each sets its
 // tag, shows the win banner and closes back into the quay, whose lamp for it then lights.
 TEST_F(Quay, ThePlayerCrossesTheBridgeInTheDarkAndMendsTheMirror) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(QuicklyIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     // The tower lies past the garden's locked gate; the chapter's play-through goes that way.
     g_pEventLoop->RunScript("scene change node1_tower", nullptr);
     ASSERT_TRUE(QuicklyIn("node1_tower"));
-    Click(850, 430);
+    Click(365, 510);
     ASSERT_TRUE(QuicklyIn("node1_quay"));
     EXPECT_FALSE(Lamp("quay_lamp_maze"));
     EXPECT_FALSE(Lamp("quay_lamp_mirror"));

@@ -35,7 +35,8 @@ namespace {
 
 constexpr uint8_t kFullScreenOptions[16] = {0, 7, 7, 1, 5, 1};
 constexpr Rgb kBlack{0, 0, 0};
-constexpr Rgb kEmblemCore{0x2b, 0x3b, 0x2a};
+// The edge of the main menu's "New game" button: a colour no logo has.
+constexpr Rgb kMenuButtonEdge{0xa0, 0x80, 0x50};
 constexpr Rgb kDoor{0x4a, 0x30, 0x20};
 constexpr Rgb kGateClosed{0x30, 0x38, 0x38};
 constexpr Rgb kForwardCursor{0x80, 0xf0, 0x80};
@@ -180,6 +181,13 @@ TEST_P(DemoUnderX, ThePictureAndTheClicksFollowTheRealWindow) {
         .write(reinterpret_cast<const char*>(desktop.fullScreen ? kFullScreenOptions
                                                                 : kWindowOptions),
                16);
+    // A saved player, so the menu asks for no name.
+    PlayerProfile tester;
+    tester.name = "Tester";
+    uint8_t slot[kProfileFileSize];
+    EncodeProfile(tester, slot);
+    std::ofstream(saves + "/slot0.mor", std::ios::binary)
+        .write(reinterpret_cast<const char*>(slot), sizeof slot);
     std::string exe = testing_support::BinaryDir() + "/moorfen";
 
     pid_t pid = fork();
@@ -255,10 +263,22 @@ TEST_P(DemoUnderX, ThePictureAndTheClicksFollowTheRealWindow) {
     };
 
     if (!window.empty()) {
-        EXPECT_TRUE(WaitFor([&] { return shows(462, 350, kEmblemCore, 30); }, 10000))
-            << "the splash's emblem";
-        EXPECT_TRUE(WaitFor([&] { return shows(500, 200, kDoor, 60); }, 15000))
-            << "the hall's door";
+        // The logos last five seconds each; a click moves on to the menu.
+        EXPECT_TRUE(WaitFor([&] {
+            if (shows(393, 254, kMenuButtonEdge, 40)) return true;
+            pointAt(512, 700);
+            Capture(env + "xdotool click 1");
+            return false;
+        }, 30000)) << "the main menu";
+        // Faded in, "New game" starts the chapter in the hall.
+        bool started = false;
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(500));
+            pointAt(512, 254);
+            Capture(env + "xdotool click 1");
+            started = WaitFor([&] { return shows(500, 200, kDoor, 60); }, 15000);
+        }
+        EXPECT_TRUE(started) << "the hall's door";
         // Black bars where the window is wider or taller than the scaled picture.
         if (originY - top >= 4) {
             EXPECT_LT(Distance(screen.At(left + width / 2, top + 1), kBlack), 10) << "top bar";

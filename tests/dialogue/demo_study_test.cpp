@@ -58,8 +58,7 @@ protected:
 };
 
 TEST_F(DemoStudy, ThePromptTheDialogTheCaptionAndThePoolPlayInTheStudy) {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(SettleIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     UseLoopbackSound();
     game.MoveMouse(200, 100);
 

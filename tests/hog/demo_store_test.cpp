@@ -74,9 +74,7 @@ protected:
 };
 
 TEST_F(DemoStore, TheStoreRoomIsClearedByClicksAndKeepsItsListBetweenVisits) {
-    ASSERT_TRUE(Start());
-    g_pGameState->CurrentProfile().name = "Tester";
-    ASSERT_TRUE(SettleIn("node1_hall"));
+    ASSERT_TRUE(EnterChapter());
     // The tower lies behind the garden's gate (the playthrough opens it with the key).
     g_pEventLoop->RunScript("scene change node1_tower", nullptr);
     ASSERT_TRUE(SettleIn("node1_tower"));

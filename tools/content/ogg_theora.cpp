@@ -97,10 +97,8 @@ void FillPlanes(const TheoraClip& clip, const Picture& picture, const th_info& i
     }
 }
 
-// The Vorbis tone's pages, as the tone writer made them.
-std::vector<Page> TonePages(double seconds) {
-    const int frames = std::max(1, int(std::lround(seconds * kToneRate)));
-    const std::string tone = MakeOggTone(frames, 1, kToneRate, 440.0, 0.25f);
+// The pages of an Ogg Vorbis file of this sample rate, each with its time.
+std::vector<Page> VorbisPages(const std::string& tone, int rate) {
     std::vector<Page> pages;
     ogg_sync_state sync;
     ogg_sync_init(&sync);
@@ -110,7 +108,7 @@ std::vector<Page> TonePages(double seconds) {
     ogg_page page;
     while (ogg_sync_pageout(&sync, &page) > 0) {
         const ogg_int64_t granule = ogg_page_granulepos(&page);
-        pages.push_back({PageBytes(page), granule > 0 ? double(granule) / kToneRate : 0.0,
+        pages.push_back({PageBytes(page), granule > 0 ? double(granule) / rate : 0.0,
                          ogg_page_bos(&page) != 0});
     }
     ogg_sync_clear(&sync);
@@ -195,8 +193,13 @@ std::string EncodeOggTheora(const TheoraClip& clip) {
     encoder.Drain(&video, true);
 
     std::vector<Page> audio;
-    if (clip.withVorbis)
-        audio = TonePages(double(clip.frames.size()) * clip.fpsDenominator / clip.fpsNumerator);
+    if (!clip.soundTrack.empty()) {
+        audio = VorbisPages(clip.soundTrack, std::max(clip.soundRate, 1));
+    } else if (clip.withVorbis) {
+        const double seconds = double(clip.frames.size()) * clip.fpsDenominator / clip.fpsNumerator;
+        const int frames = std::max(1, int(std::lround(seconds * kToneRate)));
+        audio = VorbisPages(MakeOggTone(frames, 1, kToneRate, 440.0, 0.25f), kToneRate);
+    }
     // Every stream's first page comes first, then the pages in the order of their times.
     std::string out;
     for (const std::vector<Page>* stream : {&video, &audio})

@@ -25,6 +25,9 @@ struct TheoraClip {
     std::vector<Picture> frames;
     // A sine tone as long as the clip, in a Vorbis stream interleaved with the video.
     bool withVorbis = false;
+    // Or this Ogg Vorbis file's stream (its sample rate given) as the sound track.
+    std::string soundTrack;
+    int soundRate = 22050;
     int keyframeInterval = 64;
 };
 

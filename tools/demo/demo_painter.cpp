@@ -1,5 +1,7 @@
 #include "tools/demo/demo_painter.h"
 
+#include "tools/demo/demo_lettering.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -126,6 +128,32 @@ void Backdrop(content::Picture* p, Rgba top, Rgba bottom, int seed) {
              float(std::min(w, h)) * 0.05f, Rgba{240, 232, 200, 200});
 }
 
+// The marsh at daybreak, frame by frame: the sky pales from night to dawn while the sun climbs
+// out behind two ridges of hills; the last of the frames is full morning.
+void Sunrise(content::Picture* p, Rgba night, Rgba dawn, int frame, int frames) {
+    const int w = p->width, h = p->height;
+    const float t = std::clamp(float(frame) / float(std::max(1, frames - 1)), 0.0f, 1.0f);
+    const Rgba high = Mix(night, Mix(dawn, Rgba{90, 130, 190, 255}, 0.6f), t);
+    const Rgba low = Mix(Mix(night, Rgba{40, 40, 70, 255}, 0.5f), dawn, t);
+    for (int y = 0; y < h; ++y) {
+        Rgba c = Mix(high, low, float(y) / float(std::max(1, h - 1)));
+        c.a = 255;
+        for (int x = 0; x < w; ++x) p->Set(x, y, ToArgb(c));
+    }
+    const float sunX = float(w) * 0.62f, sunY = float(h) * (0.78f - 0.5f * t);
+    const float radius = float(h) * 0.07f;
+    SoftDisc(p, sunX, sunY, radius * 2.2f, Rgba{255, 210, 140, 40 + 50 * t});
+    SoftDisc(p, sunX, sunY, radius, Mix(Rgba{255, 150, 80, 255}, Rgba{255, 240, 200, 255}, t));
+    for (int layer = 0; layer < 2; ++layer) {
+        const Rgba ground = Mix(Rgba{12, 14, 18, 255}, Rgba{40, 60, 40, 255}, t * (0.4f + 0.3f * float(layer)));
+        const float base = float(h) * (0.66f + 0.14f * float(layer));
+        for (int x = 0; x < w; ++x) {
+            const float crest = base - float(h) * 0.1f * SmoothNoise(float(x) / 170.0f, float(layer), 41);
+            for (int y = std::max(0, int(crest)); y < h; ++y) Blend(p, x, y, ground, float(y) - crest + 1.0f);
+        }
+    }
+}
+
 void Panel(content::Picture* p, Rgba top, Rgba bottom, int seed) {
     Backdrop(p, top, bottom, seed);
     Rgba edge = Mix(top, Rgba{255, 240, 200, 255}, 0.5f);
@@ -143,6 +171,19 @@ void Face(content::Picture* p, int left, int top, int right, int bottom, Rgba in
     for (int y = top + 3; y < bottom - 3; ++y)
         for (int x = left + 3; x < right - 3; ++x)
             Blend(p, x, y, Rgba{0, 0, 0, 255}, (Grain(x, y, 5) - 0.47f) * 0.5f);
+}
+
+// The point size at args[index], then the words after it joined by spaces.
+bool Letter(const std::vector<std::string>& args, size_t index, uint32_t ink,
+            content::Picture* p, std::string* error) {
+    const int points = index < args.size() ? std::atoi(args[index].c_str()) : 0;
+    if (points <= 0 || index + 1 >= args.size()) {
+        *error = "lettering needs a point size and words";
+        return false;
+    }
+    std::string words;
+    for (size_t i = index + 1; i < args.size(); ++i) words += (words.empty() ? "" : " ") + args[i];
+    return LetterPicture(p, words, points, ink, error);
 }
 
 void Flame(content::Picture* p, Rgba c, int frame) {
@@ -470,6 +511,27 @@ void MarkedRing(content::Picture* p, Rgba fill, Rgba mark, float innerFraction) 
         }
 }
 
+// A square pipe tile: a faint tile with a pipe from the middle to each side named in the
+// openings ("n", "e", "s", "w"), so a tile's turn shows which way the water can run.
+void PipeTile(content::Picture* p, Rgba tile, Rgba pipe, const std::string& openings) {
+    const int w = p->width, h = p->height;
+    Face(p, 0, 0, w, h, tile, Mix(tile, Rgba{0, 0, 0, 255}, 0.4f));
+    const int half = std::max(3, std::min(w, h) / 8);
+    const int cx = w / 2, cy = h / 2;
+    Rgba rim = Mix(pipe, Rgba{0, 0, 0, 255}, 0.45f);
+    for (int pass = 0; pass < 2; ++pass) {
+        const int grow = pass == 0 ? 3 : 0;  // the rim first, then the pipe inside it
+        const Rgba colour = pass == 0 ? rim : pipe;
+        Rect(p, cx - half - grow, cy - half - grow, cx + half + grow, cy + half + grow, colour);
+        for (char side : openings) {
+            if (side == 'n') Rect(p, cx - half - grow, 0, cx + half + grow, cy, colour);
+            if (side == 's') Rect(p, cx - half - grow, cy, cx + half + grow, h, colour);
+            if (side == 'w') Rect(p, 0, cy - half - grow, cx, cy + half + grow, colour);
+            if (side == 'e') Rect(p, cx, cy - half - grow, w, cy + half + grow, colour);
+        }
+    }
+}
+
 // Walkways of planks across a grained dark ground, each a band about its line.
 void Lanes(content::Picture* p, Rgba ground, Rgba planks, int half,
            const std::vector<std::string>& lines) {
@@ -572,6 +634,16 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         Panel(picture, FromArgb(c[0]), FromArgb(c[1]), SeedOf(spec.args, 4));
         Face(picture, 8, 28, 86, 144, FromArgb(c[2]), FromArgb(c[3]));
         Face(picture, 514, 27, 621, 49, FromArgb(c[2]), FromArgb(c[3]));
+    } else if (kind == "title" || kind == "button") {
+        // Two colours of the ground, the ink, the point size, then the words.
+        if (!Colours(spec.args, 3, &c, error)) return false;
+        if (kind == "title") Backdrop(picture, FromArgb(c[0]), FromArgb(c[1]), 3);
+        else Face(picture, 0, 0, spec.width, spec.height, FromArgb(c[0]), FromArgb(c[1]));
+        return Letter(spec.args, 3, c[2], picture, error);
+    } else if (kind == "text") {
+        // The ink, the point size and the words on a clear ground.
+        if (!Colours(spec.args, 1, &c, error)) return false;
+        return Letter(spec.args, 1, c[0], picture, error);
     } else if (kind == "frame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         int t = spec.args.size() > 1 ? std::max(1, std::atoi(spec.args[1].c_str())) : 8;
@@ -580,6 +652,11 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         Rect(picture, 0, spec.height - t, spec.width, spec.height, colour);
         Rect(picture, 0, t, t, spec.height - t, colour);
         Rect(picture, spec.width - t, t, spec.width, spec.height - t, colour);
+    } else if (kind == "sunrise") {
+        // Night and dawn colours and the number of frames the day takes to break.
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const int frames = spec.args.size() > 2 ? std::atoi(spec.args[2].c_str()) : 1;
+        Sunrise(picture, FromArgb(c[0]), FromArgb(c[1]), frame, frames);
     } else if (kind == "flame") {
         if (!Colours(spec.args, 1, &c, error)) return false;
         Flame(picture, FromArgb(c[0]), frame);
@@ -625,6 +702,15 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         float phase = 0.5f + 0.5f * std::sin(float(frame) * 0.9f);
         SoftDisc(picture, w / 2, h / 2, std::max(1.0f, (std::min(w, h) / 2 - 1) * phase),
                  FromArgb(c[0]));
+    } else if (kind == "pipe") {
+        // Tile and pipe colours, then the openings at angle 0.
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        const std::string openings = spec.args.size() > 2 ? spec.args[2] : "";
+        if (openings.empty() || openings.find_first_not_of("nesw") != std::string::npos) {
+            *error = "a pipe opens to some of n, e, s and w";
+            return false;
+        }
+        PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
     } else if (kind == "lanes") {
         // Boarded walkways over dark water: wall and floor colours, the walkways' half width,
         // then each walkway as x1 y1 x2 y2 in the picture's pixels.

@@ -9,7 +9,7 @@
 namespace demo {
 namespace {
 
-constexpr int kRate = 22050;
+constexpr int kRate = kDemoSoundRate;
 constexpr double kPi = 3.14159265358979323846;
 
 // Deterministic noise in -1..1.

@@ -8,6 +8,9 @@
 
 namespace demo {
 
+// The sample rate of every demo sound.
+inline constexpr int kDemoSoundRate = 22050;
+
 // The encoded file; false with a reason for an unknown kind or bad numbers.
 bool MakeSound(const SoundJob& job, std::string* bytes, std::string* error);
 

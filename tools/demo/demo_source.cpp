@@ -392,6 +392,31 @@ bool ParsePictureList(std::string_view text, std::vector<PictureJob>* jobs, std:
     return true;
 }
 
+bool ParseMovieList(std::string_view text, std::vector<MovieJob>* jobs, std::string* error) {
+    for (const std::string& line : MeaningfulLines(text)) {
+        std::vector<std::string> cells = SplitCells(line);
+        MovieJob job;
+        std::vector<SoundJob> sounds;
+        bool ok = cells.size() == 4 && ParsePaintSpec(cells[1], &job.paint, error) &&
+                  ParseSoundList(cells[0] + " | " + cells[3], &sounds, error) && sounds.size() == 1;
+        const std::vector<std::string> timing = ok ? Words(cells[2]) : std::vector<std::string>{};
+        ok = ok && timing.size() == 2;
+        float frames = 0, fps = 0;
+        ok = ok && ToFloat(timing[0], &frames) && ToFloat(timing[1], &fps) && frames >= 1 &&
+             frames <= 1000 && fps >= 1 && fps <= 60;
+        if (!ok) {
+            *error = "movie row not understood: " + line;
+            return false;
+        }
+        job.path = cells[0];
+        job.frames = int(frames);
+        job.fps = int(fps);
+        job.sound = sounds.front();
+        jobs->push_back(job);
+    }
+    return true;
+}
+
 bool ParseSoundList(std::string_view text, std::vector<SoundJob>* jobs, std::string* error) {
     for (const std::string& line : MeaningfulLines(text)) {
         std::vector<std::string> cells = SplitCells(line);

@@ -85,4 +85,15 @@ struct SoundJob {
 // "<path> | <kind> <numbers...> [| loose]" rows.
 bool ParseSoundList(std::string_view text, std::vector<SoundJob>* jobs, std::string* error);
 
+// A movie: frames painted by the paint spec at a frame rate, with a sound track.
+struct MovieJob {
+    std::string path;
+    PaintSpec paint;
+    int frames = 1;
+    int fps = 10;
+    SoundJob sound;
+};
+// "<path> | <paint spec> | <frames> <fps> | <sound kind> <numbers...>" rows.
+bool ParseMovieList(std::string_view text, std::vector<MovieJob>* jobs, std::string* error);
+
 }  // namespace demo

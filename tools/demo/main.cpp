@@ -16,6 +16,7 @@
 #include "tools/content/archive_builder.h"
 #include "tools/content/content_packer.h"
 #include "tools/content/dejavu_fonts.h"
+#include "tools/content/ogg_theora.h"
 #include "tools/content/pictures.h"
 #include "tools/content/scene_writer.h"
 #include "tools/demo/demo_painter.h"
@@ -48,7 +49,8 @@ public:
         : m_source(std::move(source)), m_output(std::move(output)), m_stage(m_output / ".stage") {}
 
     bool Build() {
-        return Prepare() && Scenes() && Pictures() && Sounds() && Tables() && Fonts() && Pack();
+        return Prepare() && Scenes() && Pictures() && Sounds() && Movies() && Tables() && Fonts() &&
+               Pack();
     }
     const std::string& Error() const { return m_error; }
 
@@ -68,14 +70,22 @@ private:
         return content::WriteBinaryFile((m_output / kMarker).string(), "");
     }
 
-    // Packed folders go through the stage into the archives; anything else stays a loose file.
-    bool Put(const std::string& contentPath, const std::string& bytes, bool loose = false) {
+    static std::string Relative(const std::string& contentPath) {
         std::string relative = contentPath;
         std::replace(relative.begin(), relative.end(), '\\', '/');
+        return relative;
+    }
+    static bool InPackedFolder(const std::string& contentPath) {
+        std::string relative = Relative(contentPath);
         std::string top = relative.substr(0, relative.find('/'));
-        bool packed = !loose && std::find(std::begin(content::PACKED_FOLDERS),
-                                          std::end(content::PACKED_FOLDERS),
-                                          top) != std::end(content::PACKED_FOLDERS);
+        return std::find(std::begin(content::PACKED_FOLDERS), std::end(content::PACKED_FOLDERS),
+                         top) != std::end(content::PACKED_FOLDERS);
+    }
+
+    // Packed folders go through the stage into the archives; anything else stays a loose file.
+    bool Put(const std::string& contentPath, const std::string& bytes, bool loose = false) {
+        std::string relative = Relative(contentPath);
+        bool packed = !loose && InPackedFolder(contentPath);
         fs::path target = (packed ? m_stage : m_output) / relative;
         std::error_code ec;
         fs::create_directories(target.parent_path(), ec);
@@ -98,9 +108,12 @@ private:
             content::Picture picture;
             std::string error;
             if (!demo::Paint(job.paint, frame, &picture, &error)) return Fail(path + ": " + error);
-            std::string png = content::EncodePng(picture, true);
-            if (png.empty()) return Fail("cannot encode " + path);
-            if (!Put(path, png)) return false;
+            // Loose JPEG names (the splash logos) get JPEG files, as the game finds them on disk.
+            const bool jpeg = !InPackedFolder(path) && path.size() > 4 &&
+                              path.compare(path.size() - 4, 4, ".jpg") == 0;
+            std::string bytes = jpeg ? content::EncodeJpeg(picture) : content::EncodePng(picture, true);
+            if (bytes.empty()) return Fail("cannot encode " + path);
+            if (!Put(path, bytes)) return false;
         }
         return true;
     }
@@ -151,6 +164,31 @@ private:
             std::string bytes;
             if (!demo::MakeSound(job, &bytes, &error)) return Fail(error);
             if (!Put(job.path, bytes, job.loose)) return false;
+        }
+        return true;
+    }
+
+    // Movies are loose files: painted frames with a sound track of the demo's own.
+    bool Movies() {
+        std::string text, error;
+        std::vector<demo::MovieJob> jobs;
+        if (!ReadText(m_source / "movies.txt", &text)) return Fail("cannot read movies.txt");
+        if (!demo::ParseMovieList(text, &jobs, &error)) return Fail("movies.txt: " + error);
+        for (const demo::MovieJob& job : jobs) {
+            content::TheoraClip clip;
+            clip.width = job.paint.width;
+            clip.height = job.paint.height;
+            clip.fpsNumerator = job.fps;
+            for (int frame = 0; frame < job.frames; ++frame) {
+                content::Picture picture;
+                if (!demo::Paint(job.paint, frame, &picture, &error)) return Fail(job.path + ": " + error);
+                clip.frames.push_back(std::move(picture));
+            }
+            if (!demo::MakeSound(job.sound, &clip.soundTrack, &error)) return Fail(error);
+            clip.soundRate = demo::kDemoSoundRate;
+            const std::string bytes = content::EncodeOggTheora(clip);
+            if (bytes.empty()) return Fail("cannot encode the movie " + job.path);
+            if (!Put(job.path, bytes, true)) return false;
         }
         return true;
     }

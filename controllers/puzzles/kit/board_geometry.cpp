@@ -7,7 +7,7 @@
 #include "engine/objects/game_object.h"
 
 bool PointInRect(const platform::RECT& rect, int32_t x, int32_t y) {
-    return x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom;
+    return platform::PtInRect(rect, x, y);
 }
 
 bool RectIsEmpty(const platform::RECT& rect) {
@@ -61,6 +61,12 @@ int16_t BoardGrid::CellAt(int32_t x, int32_t y) const {
     if (column >= columns || row >= rows) return -1;
     const int16_t cell = int16_t(row * columns + column);
     return PointInRect(CellRect(cell), x, y) ? cell : int16_t(-1);
+}
+
+int16_t BoardGrid::CellAtGrown(int32_t x, int32_t y, int32_t grow) const {
+    for (int16_t cell = 0; cell < CellCount(); ++cell)
+        if (PointInRect(InflatedRect(CellRect(cell), grow, grow), x, y)) return cell;
+    return -1;
 }
 
 bool BoardGrid::AreNeighbours(int16_t a, int16_t b) const {

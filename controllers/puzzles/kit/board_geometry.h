@@ -44,6 +44,9 @@ struct BoardGrid {
     platform::RECT CellRect(int16_t cell) const;
     // The cell whose rectangle holds the point, -1 for none (gaps between cells hold none).
     int16_t CellAt(int32_t x, int32_t y) const;
+    // The first cell, in index order, whose rectangle grown by grow on every side holds the
+    // point (grown cells reach into the gaps, and where they overlap the first one wins).
+    int16_t CellAtGrown(int32_t x, int32_t y, int32_t grow) const;
     // Side by side in a row or one above the other in a column.
     bool AreNeighbours(int16_t a, int16_t b) const;
 };

@@ -4,7 +4,13 @@ CSelectSwap::Click CSelectSwap::OnPlace(int16_t place, bool swappable) {
     Click click;
     click.first = m_selected;
     click.second = place;
-    if (place < 0) return click;
+    if (place < 0) {
+        if (m_selected >= 0 && m_refusal == REFUSE_OR_MISS_DESELECTS) {
+            m_selected = -1;
+            click.outcome = CLICK_DESELECTED;
+        }
+        return click;
+    }
     if (m_selected < 0) {
         m_selected = place;
         click.outcome = CLICK_SELECTED;

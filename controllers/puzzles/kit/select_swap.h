@@ -9,13 +9,14 @@
 class CSelectSwap {
 public:
     enum Refusal : int16_t {
-        REFUSE_MOVES_SELECTION,  // the second place becomes the selection
-        REFUSE_DESELECTS,        // nothing stays selected
+        REFUSE_MOVES_SELECTION,    // the second place becomes the selection
+        REFUSE_DESELECTS,          // nothing stays selected
+        REFUSE_OR_MISS_DESELECTS,  // nothing stays selected, nor after a click beside every place
     };
     enum Outcome : int16_t {
         CLICK_NOTHING,     // no place clicked: nothing changes
         CLICK_SELECTED,    // the place is now selected (first click, or a refused second one)
-        CLICK_DESELECTED,  // the selection was clicked again, or a refused second click
+        CLICK_DESELECTED,  // the selection was clicked again, or a refused or missed second click
         CLICK_SWAP,        // swap first and second; nothing stays selected
     };
     struct Click {
@@ -33,6 +34,8 @@ public:
     // (-1 when none) in previous.
     bool Hover(int16_t place, int16_t* previous);
     void Deselect() { m_selected = -1; }
+    // No place is hovered now: the next hover, even of the place under the cursor, is a change.
+    void ForgetHover() { m_hovered = -1; }
 
     int16_t Selected() const { return m_selected; }
     int16_t Hovered() const { return m_hovered; }

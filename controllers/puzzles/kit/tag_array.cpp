@@ -24,6 +24,20 @@ void CTagArray::Write(const std::vector<int16_t>& values) const {
         SetNodeTag(Name(i).c_str(), values[size_t(i)]);
 }
 
+int CTagArray::ReportUnlisted(const char* key) const {
+    std::string names;
+    int unlisted = 0;
+    for (int i = 0; i < m_count; ++i) {
+        const std::string name = Name(i);
+        if (GetNodeTag(name.c_str()) != -1) continue;
+        names += (unlisted++ ? ", " : "") + name;
+    }
+    if (unlisted > 0)
+        std::fprintf(stderr, "moorfen: %s: the chapter lists no tag %s; nothing is kept there\n",
+                     key ? key : "", names.c_str());
+    return unlisted;
+}
+
 bool AllWithin(const std::vector<int16_t>& values, int16_t low, int16_t high) {
     for (int16_t value : values)
         if (value < low || value > high) return false;

@@ -18,6 +18,9 @@ public:
     // Values past the count are not written.
     void Write(const std::vector<int16_t>& values) const;
     int Count() const { return m_count; }
+    // The names the chapter does not list, reported in one line for the controller of the key
+    // (nothing when it lists them all): such a tag keeps nothing. Their number.
+    int ReportUnlisted(const char* key) const;
 
 private:
     std::string m_format;

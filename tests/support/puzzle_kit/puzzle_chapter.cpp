@@ -24,10 +24,17 @@ PuzzleChapter& PuzzleChapter::Line(std::string conversation, std::string text) {
     return *this;
 }
 
+PuzzleChapter& PuzzleChapter::Item(std::string name, std::string label) {
+    m_items.emplace_back(std::move(name), std::move(label));
+    return *this;
+}
+
 std::string PuzzleChapter::Text(const std::string& startScene) const {
     content::ChapterTableWriter table;
     table.Section("events").Event("start", "scene change " + startScene);
     for (const auto& [name, script] : m_events) table.Event(name, script);
+    if (!m_items.empty()) table.Section("inventory");
+    for (const auto& [name, label] : m_items) table.Item(name, label);
     table.Section("tags");
     for (const std::string& tag : m_tags) table.Tag(tag);
     table.Section("dialogue");

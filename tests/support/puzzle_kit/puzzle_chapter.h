@@ -15,6 +15,8 @@ public:
     // A puzzle row: the captions of the controller with this key.
     PuzzleChapter& Captions(std::string key, std::string first, std::string second = {});
     PuzzleChapter& Line(std::string conversation, std::string text);
+    // An inventory row: an item scripts can take and use.
+    PuzzleChapter& Item(std::string name, std::string label);
 
     std::string Text(const std::string& startScene) const;
 
@@ -23,6 +25,7 @@ private:
     std::vector<std::pair<std::string, std::string>> m_events;
     std::vector<std::vector<std::string>> m_captions;
     std::vector<std::pair<std::string, std::string>> m_lines;
+    std::vector<std::pair<std::string, std::string>> m_items;
 };
 
 }  // namespace puzzle_kit
