@@ -5,6 +5,7 @@
 #include "engine/game/tutorial.h"
 #include "engine/scene/dialogue.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/puzzle_maze.h"
 #include "engine/scene/scene_manager.h"
 #include "platform/system.h"
 #include "platform/window.h"
@@ -38,6 +39,19 @@ bool FullScreen() { return g_pGameState && g_pGameState->options.fullScreen == 1
 // released left of or above the window stays a small negative number.
 int16_t StoredX() { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(g_mouseX))); }
 int16_t StoredY() { return static_cast<int16_t>(static_cast<uint16_t>(static_cast<int>(g_mouseY))); }
+
+// In the maze's scene the arrow keys steer as the letters a, d, w and x do.
+void OnMazeKey(WPARAM key) {
+    char letter = 0;
+    switch (key) {
+        case VK_LEFT: letter = 'a'; break;
+        case VK_RIGHT: letter = 'd'; break;
+        case VK_UP: letter = 'w'; break;
+        case VK_DOWN: letter = 'x'; break;
+        default: return;
+    }
+    if (g_pInterface && CPuzzleMaze::InScene(g_pCurrentScene)) g_pInterface->OnChar(letter);
+}
 
 void RunScript(const char* script) {
     if (g_pEventLoop) g_pEventLoop->RunScript(script, nullptr);
@@ -217,7 +231,8 @@ LRESULT WndProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (FullScreen() && g_appActive && !IsIconic(hwnd)) return HTCLIENT;
             return DefWindowProc(hwnd, message, wParam, lParam);
         case WM_KEYDOWN:
-            // Only the maze hears key-downs (its arrow keys); there is no maze controller yet.
+            // Only the maze hears key-downs: its arrow keys, once per press.
+            if (!(lParam & KEY_REPEAT_BIT)) OnMazeKey(wParam);
             return 0;
         case WM_KEYUP:
             return 0;

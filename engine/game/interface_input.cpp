@@ -2,6 +2,7 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/tutorial.h"
 #include "engine/scene/event_loop.h"
+#include "engine/scene/puzzle_maze.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/scene_manager.h"
 #include "shell/text_util.h"
@@ -76,8 +77,12 @@ bool CInterface::ClickObject(CScene* scene, CGameObject* object) {
 }
 
 void CInterface::ClickOutsidePopup(CScene* scene, int16_t x, int16_t y) {
-    // The maze controller would give its current floor's background here; there is no maze yet.
     CGameObject* back = scene->FindObject("_back", 0, CLASS_NONE);
+    // The maze's floors lie one above the other: the floor in view is the pop-up, and while
+    // the view scrolls between floors its frame is.
+    if (CPuzzleMaze* maze = CPuzzleMaze::InScene(scene))
+        back = maze->IsScrolling() ? scene->FindObject("border800", 0, CLASS_NONE)
+                                   : maze->GetFloorBack();
     if (!back || back->m_imageWidth == 1024 || back->m_imageHeight == 768) return;
     const int32_t left = TruncateToInt32(back->m_position.x);
     const int32_t top = TruncateToInt32(back->m_position.y);

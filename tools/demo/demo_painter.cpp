@@ -623,6 +623,37 @@ void PipeTile(content::Picture* p, Rgba tile, Rgba pipe, const std::string& open
     }
 }
 
+// Walkways of planks across a grained dark ground, each a band about its line.
+void Lanes(content::Picture* p, Rgba ground, Rgba planks, int half,
+           const std::vector<std::string>& lines) {
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            Rgba c = ground;
+            float g = Grain(x, y, 41) - 0.47f;
+            c.r += g * 30, c.g += g * 34, c.b += g * 40;
+            c.a = 255;
+            p->Set(x, y, ToArgb(c));
+        }
+    Rgba edge = Mix(planks, Rgba{0, 0, 0, 255}, 0.45f);
+    for (size_t i = 0; i + 3 < lines.size(); i += 4) {
+        const int x1 = std::atoi(lines[i].c_str()), y1 = std::atoi(lines[i + 1].c_str());
+        const int x2 = std::atoi(lines[i + 2].c_str()), y2 = std::atoi(lines[i + 3].c_str());
+        const int left = std::min(x1, x2) - half, right = std::max(x1, x2) + half;
+        const int top = std::min(y1, y2) - half, bottom = std::max(y1, y2) + half;
+        Rect(p, left, top, right, bottom, edge);
+        for (int y = top + 2; y < bottom - 2; ++y)
+            for (int x = left + 2; x < right - 2; ++x) {
+                // Planks run across the walkway, with a dark seam every 14 pixels.
+                const bool across = right - left > bottom - top;
+                const bool seam = (across ? x : y) % 14 == 0;
+                Rgba c = seam ? edge : planks;
+                float g = Grain(x, y, 43) - 0.47f;
+                c.r += g * 36, c.g += g * 30, c.b += g * 24;
+                Blend(p, x, y, c, 1.0f);
+            }
+    }
+}
+
 }  // namespace
 
 bool ParseColour(const std::string& word, uint32_t* argb) {
@@ -799,6 +830,16 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
             return false;
         }
         PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
+    } else if (kind == "lanes") {
+        // Boarded walkways over dark water: wall and floor colours, the walkways' half width,
+        // then each walkway as x1 y1 x2 y2 in the picture's pixels.
+        if (!Colours(spec.args, 2, &c, error)) return false;
+        if (spec.args.size() < 3 || (spec.args.size() - 3) % 4 != 0) {
+            *error = "lanes take a half width and walkways of four numbers";
+            return false;
+        }
+        Lanes(picture, FromArgb(c[0]), FromArgb(c[1]), std::atoi(spec.args[2].c_str()),
+              {spec.args.begin() + 3, spec.args.end()});
     } else {
         *error = "unknown paint kind " + kind;
         return false;

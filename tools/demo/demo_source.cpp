@@ -152,6 +152,14 @@ bool ObjectProperty(const std::string& key, const std::string& rest, SceneObject
         r.left = n[0], r.top = n[1], r.right = n[2], r.bottom = n[3];
         return true;
     }
+    if (key == "polygon") {
+        // Points as x y pairs: a hit polygon, or the line of a path.
+        const size_t words = Words(rest).size();
+        if (words < 4 || words % 2 != 0 || !Ints(rest, &n, words)) return false;
+        r.polygon.clear();
+        for (size_t i = 0; i < n.size(); i += 2) r.polygon.push_back({n[i], n[i + 1]});
+        return true;
+    }
     if (key == "scale") return ToFloat(rest, &r.scaleX);
     if (key == "label") return r.description = rest, true;
     if (key == "click") return r.event = rest, true;

@@ -1,6 +1,7 @@
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 #include <cmath>
+#include <map>
 
 #include "engine/game/chapter_tables.h"
 #include "engine/game/interface.h"
@@ -46,12 +47,17 @@ void PuzzleGame::AddInterfacePicture(const std::string& path, content::Picture p
 }
 
 void PuzzleGame::WriteContent() {
-    content::ArchiveBuilder scenes;
+    // Each picture goes into the archive of its top folder ("ui\art\frame.png" into "ui").
+    std::map<std::string, content::ArchiveBuilder> archives;
+    content::ArchiveBuilder& scenes = archives["scenes"];
     for (const PuzzleScene& scene : m_scenes) {
         scenes.Add(content::ScenePath(scene.Name()), scene.FileBytes());
-        for (auto& [path, png] : scene.PictureFiles()) scenes.Add(path, png);
+        for (auto& [path, png] : scene.PictureFiles()) {
+            const size_t slash = path.find('\\');
+            archives[slash == std::string::npos ? "scenes" : path.substr(0, slash)].Add(path, png);
+        }
     }
-    m_game.WriteArchive("scenes", scenes);
+    for (const auto& [folder, archive] : archives) m_game.WriteArchive(folder, archive);
 
     content::ArchiveBuilder sounds;
     for (const auto& [path, seconds] : m_soundFiles) {
@@ -172,6 +178,14 @@ void PuzzleGame::RightClick(float x, float y) {
 
 void PuzzleGame::Char(char character) {
     m_game.Send(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(character)));
+    Watch();
+}
+
+void PuzzleGame::Key(platform::WPARAM key, bool repeat) {
+    m_game.Send(platform::WM_KEYDOWN, key, repeat ? platform::KEY_REPEAT_BIT : 0);
+    Watch();
+    if (repeat) return;
+    m_game.Send(platform::WM_KEYUP, key, 0);
     Watch();
 }
 

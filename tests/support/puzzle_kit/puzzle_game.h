@@ -80,6 +80,8 @@ public:
     void Press(float x, float y);
     void Release(float x, float y);
     void Char(char character);
+    // A key goes down (an auto-repeat when repeat is set), then up unless it is a repeat.
+    void Key(platform::WPARAM key, bool repeat = false);
     // Waits until the player could act, then queues "action <word> <argument>" as a hot
     // spot's script would and runs the one frame, of no time, in which it reaches the
     // controller.

@@ -65,6 +65,11 @@ Piece& Piece::ClickSound(std::string file) {
     return *this;
 }
 
+Piece& Piece::PathType(int16_t type) {
+    m_pathType = type;
+    return *this;
+}
+
 PuzzleScene::PuzzleScene(std::string name, std::string controllerLine)
     : m_name(std::move(name)), m_controllerLine(std::move(controllerLine)) {}
 
@@ -86,6 +91,10 @@ Piece& PuzzleScene::HotSpot(const std::string& name) {
     return m_pieces.emplace_back(Piece::HOT_SPOT, name);
 }
 
+Piece& PuzzleScene::Path(const std::string& name) {
+    return m_pieces.emplace_back(Piece::PATH, name);
+}
+
 std::string PuzzleScene::FileBytes() const {
     content::SceneWriter writer;
     writer.SceneName(content::ScenePath(m_name)).ShowInterface(m_showInterface ? 1 : 0);
@@ -94,6 +103,10 @@ std::string PuzzleScene::FileBytes() const {
     for (const Piece& piece : m_pieces) {
         if (piece.kind() == Piece::SPRITE) {
             writer.Sprite(piece.record());
+        } else if (piece.kind() == Piece::PATH) {
+            content::PathBlock block;
+            block.pathType = piece.pathType();
+            writer.Path(piece.record(), {}, block);
         } else {
             content::HotSpotBlock block;
             block.clickSound = piece.clickSound();

@@ -17,10 +17,10 @@ namespace puzzle_kit {
 inline constexpr uint32_t kPieceColour = 0xFF8090A0u;
 
 // One object of a puzzle scene: a sprite (with a picture of its own when given a size or
-// pixels) or a hot spot. Setters return the piece, for chains of them.
+// pixels), a hot spot or a path marker. Setters return the piece, for chains of them.
 class Piece {
 public:
-    enum Kind { SPRITE, HOT_SPOT };
+    enum Kind { SPRITE, HOT_SPOT, PATH };
 
     Piece(Kind kind, std::string imagePath);
 
@@ -40,17 +40,21 @@ public:
     Piece& Hidden() { return Visible("0"); }
     Piece& Roll(float radians);
     Piece& ClickSound(std::string file);
+    // A path marker's type (0 plain, 1 start, 2 end).
+    Piece& PathType(int16_t type);
 
     Kind kind() const { return m_kind; }
     const content::ObjectRecord& record() const { return m_record; }
     const std::optional<content::Picture>& picture() const { return m_picture; }
     const std::optional<std::string>& clickSound() const { return m_clickSound; }
+    int16_t pathType() const { return m_pathType; }
 
 private:
     Kind m_kind;
     content::ObjectRecord m_record;
     std::optional<content::Picture> m_picture;
     std::optional<std::string> m_clickSound;
+    int16_t m_pathType = 0;
 };
 
 // A scene with a controller line; its file goes to "scenes\<folder>\<name>.mor".
@@ -64,6 +68,8 @@ public:
     // Objects in scene order. Image paths are content paths ("scenes\test\chain1.png").
     Piece& Sprite(const std::string& imagePath);
     Piece& HotSpot(const std::string& name);
+    // A path marker; its polygon (Polygon) draws the path, its depth says where it belongs.
+    Piece& Path(const std::string& name);
 
     const std::string& Name() const { return m_name; }
     std::string FileBytes() const;
