@@ -61,7 +61,7 @@ inline int Distance(Rgb a, Rgb b) {
 }
 
 class DemoGame : public testing::Test {
-protected:
+public:  // solvers outside the fixture drive the game through these too
     void SetUp() override {
         // Headless and silent even when started outside the test script.
         setenv("SDL_AUDIODRIVER", "dummy", 0);

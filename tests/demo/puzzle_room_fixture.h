@@ -10,7 +10,7 @@
 namespace demo_test {
 
 class PuzzleRoomGame : public DemoGame {
-protected:
+public:  // solvers outside the fixture drive the game through these too
     static CPuzzle* Controller() {
         return g_pCurrentScene ? g_pCurrentScene->m_controller.get() : nullptr;
     }
