@@ -38,8 +38,9 @@ protected:
         std::string bytes;
         EXPECT_TRUE(platform::ReadWholeFile(game.SaveFolder(kTitle) + "/slot0.mor", &bytes));
         EXPECT_EQ(bytes.size(), size_t(kProfileFileSize));
-        if (bytes.size() == size_t(kProfileFileSize))
+        if (bytes.size() == size_t(kProfileFileSize)) {
             EXPECT_TRUE(DecodeProfile(reinterpret_cast<const uint8_t*>(bytes.data()), &saved));
+        }
         return saved;
     }
 };

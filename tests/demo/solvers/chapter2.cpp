@@ -198,7 +198,9 @@ bool SolveCellarChains(PuzzleRoomGame& game) {
         if (!top) break;
         const platform::RECT& hit = top->m_hitRect;
         game.Turn(int(hit.left + hit.right) / 2, int(hit.top + hit.bottom) / 2, 0.7f);
-        if (taken < 11) EXPECT_FALSE(top->IsVisible()) << "a chain taken off is gone";
+        if (taken < 11) {
+            EXPECT_FALSE(top->IsVisible()) << "a chain taken off is gone";
+        }
     }
     return Finish(game, "chains_solved");
 }
