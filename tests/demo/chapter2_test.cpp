@@ -1,7 +1,9 @@
 #include <string>
 #include <vector>
 
+#include "controllers/puzzles/puzzle_diary.h"
 #include "controllers/puzzles/puzzle_glass.h"
+#include "engine/scene/dialogue.h"
 #include "tests/demo/solvers/chapter2.h"
 
 namespace demo_test {
@@ -43,6 +45,31 @@ protected:
         }
         return saved;
     }
+    // Frames of 100 ms until Claire says the conversation's line.
+    bool Says(const char* conversation) {
+        for (int i = 0; i < 60; ++i) {
+            if (g_pDialogue && g_pDialogue->ShowsLine() &&
+                CompareNoCase(g_pDialogue->CurrentLine()->conversationId.c_str(), conversation) == 0)
+                return true;
+            game.Frame(100);
+        }
+        ADD_FAILURE() << "no line " << conversation;
+        return false;
+    }
+    static CGameObject* Object(const char* name) {
+        return g_pCurrentScene ? g_pCurrentScene->FindObject(name, 0, 0) : nullptr;
+    }
+    static bool Shown(const char* name) {
+        CGameObject* object = Object(name);
+        return object && object->IsVisible();
+    }
+    // The middle of a picture, to click.
+    void ClickOn(const char* name, float seconds) {
+        CGameObject* object = Object(name);
+        ASSERT_NE(object, nullptr) << name;
+        Turn(int(object->m_position.x) + object->m_imageWidth / 2,
+             int(object->m_position.y) + object->m_imageHeight / 2, seconds);
+    }
 };
 
 // The "node 3" command starts the chapter after the cellar; this checks it is offered.
@@ -72,19 +99,110 @@ TEST_F(Cellar, ThePlayerSolvesTheCellarByLookingAndTheWayOnwardOpens) {
     for (int i = 0; i < CPuzzleGlass::kPieces; ++i) EXPECT_EQ(saved.tagValues[i], i) << i;
 }
 
-// Each solver on its own, one puzzle solved and the others' lamps still dark, so that one room
-// that breaks shows by name.
-TEST_F(Cellar, EachPuzzleLightsOnlyItsOwnLamp) {
+// A save with some of the cellar solved: each lamp burns for its own puzzle only, and the way
+// onward stays closed while one is missing. The solved tags follow the twenty glass rows.
+TEST_F(Cellar, EachLampBurnsForItsOwnPuzzleOnly) {
+    std::vector<int> tags(CPuzzleGlass::kPieces, 0);
+    const bool solved[] = {true, false, true, false, true};
+    for (bool one : solved) tags.push_back(one ? 1 : 0);
+    SaveInCellar(tags);
+    ASSERT_TRUE(ContinueInCellar());
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_EQ(GetNodeTag(kSolvedTags[i]), solved[i] ? 1 : 0) << kSolvedTags[i];
+        EXPECT_EQ(Lamp(kLamps[i]), solved[i]) << kLamps[i];
+    }
+    EXPECT_FALSE(Lamp("cellar_onward"));
+    EXPECT_FALSE(g_pCurrentScene->FindObjectByLabel("Onward", 0)->IsVisible());
+}
+
+// A pour out of the recipe's order spoils the pot, which empties: the next pour is the first
+// again, and the pot is still mixed afterwards.
+TEST_F(Cellar, APourOutOfOrderSpoilsThePotAndItEmpties) {
     SaveInCellar();
     ASSERT_TRUE(ContinueInCellar());
-    bool (*const solvers[])(PuzzleRoomGame&) = {SolveCellarGlass, SolveCellarAcid,
-                                                SolveCellarBells, SolveCellarChains,
-                                                SolveCellarDiary};
-    for (size_t i = 0; i < 5; ++i) {
-        ASSERT_TRUE(solvers[i](*this)) << kSolvedTags[i];
-        for (size_t j = 0; j < 5; ++j) EXPECT_EQ(Lamp(kLamps[j]), j <= i) << kLamps[j];
-        EXPECT_EQ(g_pCurrentScene->FindObjectByLabel("Onward", 0)->IsVisible(), i == 4);
-    }
+    ASSERT_TRUE(ClickLabel(*this, "Mixing pot"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_acid"));
+    // The recipe's order backwards: the first four pours fill the pot, the fifth spoils it.
+    for (const char* bottle : {"acid_bottle_c", "acid_bottle_f", "acid_bottle_b", "acid_bottle_o"})
+        ClickOn(bottle, 0.7f);
+    EXPECT_TRUE(Shown("lab_game_pot4"));
+    ClickOn("acid_bottle_h", 0.1f);
+    ASSERT_TRUE(Says("6f07"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_acid"));
+    for (int i = 0; i < 10; ++i) game.Frame(100);
+    for (const char* pot : {"lab_game_pot1", "lab_game_pot4", "lab_game_pot5", "lab_game_pot_acid"})
+        EXPECT_FALSE(Shown(pot)) << pot;
+    EXPECT_EQ(GetNodeTag("acid_solved"), 0);
+    ClickOn("acid_bottle_h", 0.7f);
+    EXPECT_TRUE(Shown("lab_game_pot1")) << "the next pour is the first again";
+    ASSERT_TRUE(ClickLabel(*this, "Back to the cellar"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar"));
+    ASSERT_TRUE(SolveCellarAcid(*this));
+}
+
+// A bell off the tune says so; the tune is rung afterwards all the same.
+TEST_F(Cellar, ABellOffTheTuneSaysSo) {
+    SaveInCellar();
+    ASSERT_TRUE(ContinueInCellar());
+    ASSERT_TRUE(ClickLabel(*this, "Bells"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_bells"));
+    ClickOn("bells_bell_f", 0.1f);  // violet: not on the plaque
+    ASSERT_TRUE(Says("10c04"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_bells"));
+    ASSERT_TRUE(ClickLabel(*this, "Back to the cellar"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar"));
+    EXPECT_EQ(GetNodeTag("bells_solved"), 0);
+    ASSERT_TRUE(SolveCellarBells(*this));
+}
+
+// A chain pinned under another lets the heap slide back: the chains taken off hang again and
+// the top one must come off first once more.
+TEST_F(Cellar, APinnedChainLetsTheHeapSlideBack) {
+    SaveInCellar();
+    ASSERT_TRUE(ContinueInCellar());
+    ASSERT_TRUE(ClickLabel(*this, "Heap of chains"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_chains"));
+    ClickOn("chain12.png", 0.7f);
+    ClickOn("chain11.png", 0.7f);
+    EXPECT_FALSE(Shown("chain12.png"));
+    EXPECT_FALSE(Shown("chain11.png"));
+    ClickOn("chain1.png", 0.1f);  // at the bottom of the heap
+    ASSERT_TRUE(Says("10b04"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_chains"));
+    for (int i = 0; i < 10; ++i) game.Frame(100);
+    EXPECT_TRUE(Shown("chain12.png")) << "the heap slid back";
+    EXPECT_TRUE(Shown("chain11.png"));
+    ClickOn("chain11.png", 0.7f);
+    ASSERT_TRUE(Says("10b04")) << "chain 12 lies on top again";
+    ASSERT_TRUE(QuicklyIn("node2_cellar_chains"));
+    ASSERT_TRUE(ClickLabel(*this, "Back to the cellar"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar"));
+    EXPECT_EQ(GetNodeTag("chains_solved"), 0);
+    ASSERT_TRUE(SolveCellarChains(*this));
+}
+
+// A shape out of the order says so, and the page shows the same order again.
+TEST_F(Cellar, AShapeOutOfOrderShowsTheOrderAgain) {
+    SaveInCellar();
+    ASSERT_TRUE(ContinueInCellar());
+    ASSERT_TRUE(ClickLabel(*this, "Diary"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar_diary"));
+    auto* diary = ControllerAs<CPuzzleDiary>();
+    ASSERT_NE(diary, nullptr);
+    for (int i = 0; i < 100 && diary->Phase() != DIARY_INPUT; ++i) game.Frame(100);
+    ASSERT_EQ(diary->Phase(), DIARY_INPUT);
+    // Any shape but the one that lit first is wrong.
+    static const char* const kShapes[] = {"shape_star", "shape_triangle", "shape_diamond",
+                                          "shape_square"};
+    ClickOn(kShapes[(diary->Order()[0] + 1) % 4], 0.1f);
+    ASSERT_TRUE(Says("1e04"));
+    for (int i = 0; i < 100 && diary->Phase() == DIARY_INPUT; ++i) game.Frame(100);
+    EXPECT_NE(diary->Phase(), DIARY_INPUT) << "the order is shown again";
+    ASSERT_TRUE(QuicklyIn("node2_cellar_diary"));
+    ASSERT_TRUE(ClickLabel(*this, "Back to the cellar"));
+    ASSERT_TRUE(QuicklyIn("node2_cellar"));
+    EXPECT_EQ(GetNodeTag("diary_solved"), 0);
+    ASSERT_TRUE(SolveCellarDiary(*this));
 }
 
 // A window left half done is saved in the profile after every swap and stands as it was when
