@@ -26,8 +26,8 @@ protected:
         for (size_t i = 0; i < glass.size(); ++i) tester.tagValues[i] = uint8_t(glass[i]);
         uint8_t slot[kProfileFileSize];
         EncodeProfile(tester, slot);
-        ASSERT_TRUE(content::WriteBinaryFile(game.SaveFolder(kTitle) + "/slot0.mor",
-                                             std::string(reinterpret_cast<char*>(slot), sizeof slot)));
+        const std::string bytes(reinterpret_cast<char*>(slot), sizeof slot);
+        ASSERT_TRUE(content::WriteBinaryFile(game.SaveFolder(kTitle) + "/slot0.mor", bytes));
     }
     // The menu's Continue into the saved chapter.
     bool ContinueInCellar() {
@@ -49,7 +49,8 @@ protected:
     bool Says(const char* conversation) {
         for (int i = 0; i < 60; ++i) {
             if (g_pDialogue && g_pDialogue->ShowsLine() &&
-                CompareNoCase(g_pDialogue->CurrentLine()->conversationId.c_str(), conversation) == 0)
+                CompareNoCase(g_pDialogue->CurrentLine()->conversationId.c_str(),
+                              conversation) == 0)
                 return true;
             game.Frame(100);
         }
@@ -74,7 +75,8 @@ protected:
 
 // The "node 3" command starts the chapter after the cellar; this checks it is offered.
 bool LeadsOnward(CGameObject* spot) {
-    return spot && spot->IsVisible() && spot->m_event && StrStrNoCase(spot->m_event.get(), "node 3");
+    return spot && spot->IsVisible() && spot->m_event &&
+           StrStrNoCase(spot->m_event.get(), "node 3");
 }
 
 // The cellar played through from its hub: the window, the pot, the bells, the chains and the
@@ -228,7 +230,8 @@ TEST_F(Cellar, TheGlassLeftHalfDoneStandsAsItWasOnTheNextVisit) {
     ASSERT_TRUE(QuicklyIn("node2_cellar"));
     const PlayerProfile saved = SavedProfile();
     EXPECT_EQ(saved.node, 2);
-    for (int i = 0; i < CPuzzleGlass::kPieces; ++i) EXPECT_EQ(saved.tagValues[i], expected[size_t(i)]) << i;
+    for (int i = 0; i < CPuzzleGlass::kPieces; ++i)
+        EXPECT_EQ(saved.tagValues[i], expected[size_t(i)]) << i;
 
     ASSERT_TRUE(ClickLabel(*this, "Stained-glass window"));
     ASSERT_TRUE(QuicklyIn("node2_cellar_glass"));

@@ -52,6 +52,13 @@ const CGameObject* Nearest(PuzzleRoomGame& game, const std::vector<CGameObject*>
     return best;
 }
 
+// Piece 0 to 19 of the window.
+CGameObject* GlassPiece(int piece) {
+    char name[64];
+    std::snprintf(name, sizeof name, "scenes\\church\\vestibule\\piece_%d.png", piece + 1);
+    return Object(name);
+}
+
 bool Enter(PuzzleRoomGame& game, const char* label, const char* scene) {
     if (!ClickLabel(game, label)) return false;
     return game.QuicklyIn(scene);
@@ -77,10 +84,8 @@ bool ClickLabel(PuzzleRoomGame& game, const char* label) {
 std::vector<int> GlassArrangement() {
     std::vector<CGameObject*> pieces;
     std::vector<int> xs, ys;
-    for (int n = 1; n <= CPuzzleGlass::kPieces; ++n) {
-        char name[64];
-        std::snprintf(name, sizeof name, "scenes\\church\\vestibule\\piece_%d.png", n);
-        CGameObject* piece = Object(name);
+    for (int n = 0; n < CPuzzleGlass::kPieces; ++n) {
+        CGameObject* piece = GlassPiece(n);
         if (!piece) return {};
         pieces.push_back(piece);
         xs.push_back(int(piece->m_position.x));
@@ -93,8 +98,9 @@ std::vector<int> GlassArrangement() {
     if (xs.size() != CPuzzleGlass::kColumns || ys.size() != CPuzzleGlass::kRows) return {};
     std::vector<int> pieceOn(CPuzzleGlass::kPieces, -1);
     for (int piece = 0; piece < CPuzzleGlass::kPieces; ++piece) {
-        const int column = int(std::find(xs.begin(), xs.end(), int(pieces[piece]->m_position.x)) - xs.begin());
-        const int row = int(std::find(ys.begin(), ys.end(), int(pieces[piece]->m_position.y)) - ys.begin());
+        const auto x = std::find(xs.begin(), xs.end(), int(pieces[size_t(piece)]->m_position.x));
+        const auto y = std::find(ys.begin(), ys.end(), int(pieces[size_t(piece)]->m_position.y));
+        const int column = int(x - xs.begin()), row = int(y - ys.begin());
         pieceOn[size_t(row * CPuzzleGlass::kColumns + column)] = piece;
     }
     if (std::count(pieceOn.begin(), pieceOn.end(), -1) != 0) return {};
@@ -105,11 +111,8 @@ void SwapGlass(PuzzleRoomGame& game, int first, int second) {
     // A place's middle: the middle of whichever piece stands on it now.
     const std::vector<int> on = GlassArrangement();
     ASSERT_FALSE(on.empty());
-    char name[64];
-    std::snprintf(name, sizeof name, "scenes\\church\\vestibule\\piece_%d.png", on[size_t(first)] + 1);
-    const Point a = Middle(Object(name));
-    std::snprintf(name, sizeof name, "scenes\\church\\vestibule\\piece_%d.png", on[size_t(second)] + 1);
-    const Point b = Middle(Object(name));
+    const Point a = Middle(GlassPiece(on[size_t(first)]));
+    const Point b = Middle(GlassPiece(on[size_t(second)]));
     game.Click(a.x, a.y);
     game.game.Frame(16);
     game.Turn(b.x, b.y, 0.6f);
@@ -194,7 +197,8 @@ bool SolveCellarChains(PuzzleRoomGame& game) {
     for (int taken = 0; taken < 12; ++taken) {
         CGameObject* top = nullptr;
         for (CGameObject* chain : chains)
-            if (chain->IsVisible() && (!top || chain->m_position.z > top->m_position.z)) top = chain;
+            if (chain->IsVisible() && (!top || chain->m_position.z > top->m_position.z))
+                top = chain;
         if (!top) break;
         const platform::RECT& hit = top->m_hitRect;
         game.Turn(int(hit.left + hit.right) / 2, int(hit.top + hit.bottom) / 2, 0.7f);
