@@ -142,12 +142,14 @@ bool PaintLoft(const PaintSpec& spec, content::Picture* picture, std::string* er
             const int x = left + i % 8 * side, y = top + i / 8 * side;
             Fill(picture, x, y, x + side, y + side, (i / 8 + i % 8) % 2 ? c[1] : c[0]);
         }
-    } else if (spec.kind == "queen") {
+    } else if (spec.kind == "queen" || spec.kind == "pin") {
         if (!Colours(a, 0, 1, &c, error)) return false;
-        Queen(picture, c[0]);
-    } else if (spec.kind == "pin") {
-        if (!Colours(a, 0, 1, &c, error)) return false;
-        Pin(picture, c[0]);
+        // Smaller pictures leave no room for the shapes' parts.
+        if (spec.width < 8 || spec.height < 16) {
+            *error = "a " + spec.kind + " is at least 8 by 16";
+            return false;
+        }
+        (spec.kind == "queen" ? Queen : Pin)(picture, c[0]);
     } else {
         *error = "unknown paint kind " + spec.kind;
         return false;
