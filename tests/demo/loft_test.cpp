@@ -12,6 +12,14 @@ constexpr Rgb kGlow{0xFF, 0x20, 0x10};
 class Loft : public PuzzleRoomGame {
 protected:
     void Back() { Click(512, 630); }
+    // Up from the tower roof; the roof lies past the store room's hidden objects, and the
+    // chapter's play-through goes that way.
+    bool ClimbIn() {
+        g_pEventLoop->RunScript("scene change node1_roof", nullptr);
+        if (!QuicklyIn("node1_roof")) return false;
+        Click(780, 360);
+        return QuicklyIn("node1_loft");
+    }
 };
 
 // From the tower roof up into the loft: the chess table's queens set so that none can take
@@ -20,12 +28,7 @@ protected:
 // tags, shows the win banner and changes back into the loft, whose lamp for it then lights.
 TEST_F(Loft, ThePlayerSetsTheQueensTilesTheRoofAndPinsTheDoll) {
     ASSERT_TRUE(EnterChapter());
-    // The roof lies past the store room's hidden objects; the chapter's play-through goes that
-    // way.
-    g_pEventLoop->RunScript("scene change node1_roof", nullptr);
-    ASSERT_TRUE(QuicklyIn("node1_roof"));
-    Click(780, 360);
-    ASSERT_TRUE(QuicklyIn("node1_loft"));
+    ASSERT_TRUE(ClimbIn());
     EXPECT_FALSE(Lamp("loft_lamp_queens"));
     EXPECT_FALSE(Lamp("loft_lamp_roof"));
     EXPECT_FALSE(Lamp("loft_lamp_voodoo"));
@@ -69,6 +72,7 @@ TEST_F(Loft, ThePlayerSetsTheQueensTilesTheRoofAndPinsTheDoll) {
     Click(769, 475);
     game.Frame(16);
     EXPECT_EQ(voodoo->HeldPin(), nullptr);
+    EXPECT_TRUE(g_pEventLoop->IsCurrent("conv", "2c04")) << "the doll talks";
     ASSERT_TRUE(QuicklyIn("node1_loft_voodoo"));
     Back();
     ASSERT_TRUE(QuicklyIn("node1_loft"));
@@ -87,6 +91,50 @@ TEST_F(Loft, ThePlayerSetsTheQueensTilesTheRoofAndPinsTheDoll) {
 
     Click(512, 620);
     ASSERT_TRUE(QuicklyIn("node1_roof"));
+}
+
+// The colours' tags outlast a visit, the pins' places do not: the doll shows a pin put in its
+// own part on the next visit from its tag, that part takes no other pin, and the other two
+// colours complete it.
+TEST_F(Loft, APinInItsOwnPartStaysThereOnTheNextVisit) {
+    ASSERT_TRUE(EnterChapter());
+    ASSERT_TRUE(ClimbIn());
+    Click(785, 500);
+    ASSERT_TRUE(QuicklyIn("node1_loft"));
+    Click(850, 350);
+    ASSERT_TRUE(QuicklyIn("node1_loft_voodoo"));
+    // The red pin from the tray into the head, marked red.
+    Click(769, 475);
+    game.MoveMouse(500, 180);
+    game.Frame(16);
+    Click(500, 180);
+    ASSERT_TRUE(QuicklyIn("node1_loft_voodoo"));
+    EXPECT_EQ(GetNodeTag("voodoo_red"), 1);
+    Back();
+    ASSERT_TRUE(QuicklyIn("node1_loft"));
+    EXPECT_FALSE(Lamp("loft_lamp_voodoo"));
+
+    Click(850, 350);
+    ASSERT_TRUE(QuicklyIn("node1_loft_voodoo"));
+    auto* voodoo = ControllerAs<CPuzzleVoodoo>();
+    ASSERT_NE(voodoo, nullptr);
+    EXPECT_TRUE(voodoo->StuckPin(0)->IsVisible());
+    EXPECT_EQ(voodoo->StuckPin(0)->m_position.x, 530.0f);
+    EXPECT_FALSE(voodoo->TrayPin(0)->IsVisible());
+    EXPECT_FALSE(voodoo->BodyPart(0)->IsVisible());
+    EXPECT_LT(Distance(Pixel(541, 162), Rgb{0xd8, 0x30, 0x30}), 60) << "the red pin's head";
+    // The head takes no other pin: the blue one goes back to the tray.
+    Click(829, 475);
+    game.MoveMouse(500, 180);
+    game.Frame(16);
+    Click(500, 180);
+    game.Frame(16);
+    EXPECT_EQ(voodoo->HeldPin(), nullptr);
+    EXPECT_TRUE(voodoo->TrayPin(1)->IsVisible());
+    EXPECT_EQ(voodoo->StuckIn(0), -1);
+    ASSERT_TRUE(SolveVoodoo(*this));
+    ASSERT_TRUE(QuicklyIn("node1_loft"));
+    EXPECT_TRUE(Lamp("loft_lamp_voodoo"));
 }
 
 }  // namespace
