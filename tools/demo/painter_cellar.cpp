@@ -112,23 +112,29 @@ void Chain(content::Picture* p, Colour metal) {
     const float length = float(across ? p->width : p->height);
     const float thick = float(across ? p->height : p->width);
     const float pitch = thick * 0.9f;
-    for (int y = 0; y < p->height; ++y)
-        for (int x = 0; x < p->width; ++x) {
-            const float along = float(across ? x : y) + 0.5f, side = float(across ? y : x) + 0.5f;
-            const float s = side - thick / 2;
-            const int link = int(along / pitch);
-            const float t = along - (float(link) + 0.5f) * pitch;
-            float cover = 0, light = 1;
-            if (link % 2 == 0) {
-                // A flat ring: an ellipse's band.
-                const float e = std::hypot(t / (pitch * 0.75f), s / (thick * 0.48f));
-                if (e > 0.62f && e < 1.0f) cover = 1, light = 1.15f - 0.5f * (s / thick + 0.5f);
-            } else if (std::fabs(s) < thick * 0.14f && std::fabs(t) < pitch * 0.8f) {
-                cover = 1, light = 0.8f + 0.4f * (0.14f - std::fabs(s) / thick);
+    // A shadow below and to the right first, so that a chain shows lying over the one beneath.
+    for (int pass = 0; pass < 2; ++pass)
+        for (int y = 0; y < p->height; ++y)
+            for (int x = 0; x < p->width; ++x) {
+                const float along = float(across ? x : y) + 0.5f;
+                const float s = float(across ? y : x) + 0.5f - thick / 2;
+                const int link = int(along / pitch);
+                const float t = along - (float(link) + 0.5f) * pitch;
+                float cover = 0, light = 1;
+                if (link % 2 == 0) {
+                    // A flat ring: an ellipse's band.
+                    const float e = std::hypot(t / (pitch * 0.75f), s / (thick * 0.48f));
+                    if (e > 0.55f && e < 0.95f)
+                        cover = 1, light = 1.15f - 0.5f * (s / thick + 0.5f);
+                } else if (std::fabs(s) < thick * 0.18f && std::fabs(t) < pitch * 0.8f) {
+                    cover = 1, light = 0.8f + 0.4f * (0.18f - std::fabs(s) / thick);
+                }
+                if (cover <= 0 || along > length - 1) continue;
+                if (pass == 0)
+                    Put(p, x + 3, y + 3, Colour{0, 0, 0, 150}, cover);
+                else
+                    Put(p, x, y, Scaled(metal, light), cover);
             }
-            if (along > length - 1) cover = 0;
-            if (cover > 0) Put(p, x, y, Scaled(metal, light), cover);
-        }
 }
 
 // An iron pot seen from the front; with a level above 0 its liquid shows at the rim.
@@ -156,6 +162,33 @@ void Pot(content::Picture* p, Colour liquid, float level) {
         }
 }
 
+// A cellar wall of stone blocks over a flagged floor, darker towards the corners.
+void Vault(content::Picture* p, Colour stone, Colour floor) {
+    const float w = float(p->width), h = float(p->height);
+    const int course = 64, block = 128;
+    const int floorTop = int(h * 0.72f);
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            Colour c;
+            if (y < floorTop) {
+                const int row = y / course;
+                const int shifted = x + (row % 2) * block / 2;
+                const bool mortar = y % course < 3 || shifted % block < 3;
+                c = Scaled(stone, 0.75f + 0.35f * Hash(shifted / block, row));
+                c = Scaled(c, 0.92f + 0.16f * Hash(x / 3, y / 3));
+                if (mortar) c = Scaled(stone, 0.4f);
+            } else {
+                const int flag = (y - floorTop) / 48;
+                const bool joint = (y - floorTop) % 48 < 2 || (x + flag * 70) % 180 < 2;
+                c = Scaled(floor, joint ? 0.45f : 0.8f + 0.3f * Hash((x + flag * 70) / 180, flag));
+            }
+            const float dx = (float(x) - w / 2) / (w / 2), dy = (float(y) - h * 0.45f) / h;
+            c = Scaled(c, std::max(0.35f, 1.0f - 0.45f * dx * dx - 0.9f * dy * dy));
+            c.a = 255;
+            p->Set(x, y, ToArgb(c));
+        }
+}
+
 bool ColourAt(const PaintSpec& spec, size_t index, Colour* out, std::string* error) {
     uint32_t argb = 0;
     if (index >= spec.args.size() || !ParseColour(spec.args[index], &argb)) {
@@ -169,7 +202,8 @@ bool ColourAt(const PaintSpec& spec, size_t index, Colour* out, std::string* err
 }  // namespace
 
 bool IsCellarKind(const std::string& kind) {
-    return kind == "glasspiece" || kind == "glasswindow" || kind == "chain" || kind == "pot";
+    return kind == "glasspiece" || kind == "glasswindow" || kind == "chain" || kind == "pot" ||
+           kind == "vault";
 }
 
 bool PaintCellar(const PaintSpec& spec, content::Picture* picture, std::string* error) {
@@ -189,6 +223,10 @@ bool PaintCellar(const PaintSpec& spec, content::Picture* picture, std::string* 
     } else if (spec.kind == "chain") {
         if (!ColourAt(spec, 0, &c, error)) return false;
         Chain(picture, c);
+    } else if (spec.kind == "vault") {
+        Colour floor{};
+        if (!ColourAt(spec, 0, &c, error) || !ColourAt(spec, 1, &floor, error)) return false;
+        Vault(picture, c, floor);
     } else if (spec.kind == "pot") {
         // The liquid's colour and its level in percent (0: empty).
         if (!ColourAt(spec, 0, &c, error)) return false;
