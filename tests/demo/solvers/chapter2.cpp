@@ -40,17 +40,28 @@ Rgb ColourOf(PuzzleRoomGame& game, const CGameObject* object) {
     return game.Pixel(m.x, m.y + object->m_imageHeight / 8);
 }
 
-// The picture of the list whose colour is nearest.
-const CGameObject* Nearest(PuzzleRoomGame& game, const std::vector<CGameObject*>& pictures,
-                           Rgb colour) {
-    const CGameObject* best = nullptr;
-    int bestDistance = 1 << 30;
-    for (const CGameObject* picture : pictures) {
-        const int d = Distance(ColourOf(game, picture), colour);
-        if (d < bestDistance) bestDistance = d, best = picture;
+// Pictures with the colours they show, to be told apart by colour.
+struct Swatches {
+    std::vector<const CGameObject*> pictures;
+    std::vector<Rgb> colours;
+
+    Swatches(PuzzleRoomGame& game, const std::vector<CGameObject*>& of) {
+        for (const CGameObject* picture : of) {
+            pictures.push_back(picture);
+            colours.push_back(ColourOf(game, picture));
+        }
     }
-    return best;
-}
+    // The picture whose colour is nearest; null for none.
+    const CGameObject* Nearest(Rgb colour) const {
+        const CGameObject* best = nullptr;
+        int bestDistance = 1 << 30;
+        for (size_t i = 0; i < pictures.size(); ++i) {
+            const int d = Distance(colours[i], colour);
+            if (d < bestDistance) bestDistance = d, best = pictures[i];
+        }
+        return best;
+    }
+};
 
 // Piece 0 to 19 of the window.
 CGameObject* GlassPiece(int piece) {
@@ -149,8 +160,8 @@ bool SolveCellarGlass(PuzzleRoomGame& game) {
 
 bool SolveCellarAcid(PuzzleRoomGame& game) {
     if (!Enter(game, "Mixing pot", "node2_cellar_acid")) return false;
-    const std::vector<CGameObject*> bottles = Pictures("acid_bottle_");
-    EXPECT_EQ(bottles.size(), 5u);
+    const Swatches bottles(game, Pictures("acid_bottle_"));
+    EXPECT_EQ(bottles.pictures.size(), 5u);
     // The recipe's bottles from the top down, each matched to a bottle on the shelf by colour.
     for (int step = 1; step <= 5; ++step) {
         char name[32];
@@ -158,7 +169,8 @@ bool SolveCellarAcid(PuzzleRoomGame& game) {
         CGameObject* drawn = Object(name);
         EXPECT_NE(drawn, nullptr) << name;
         if (!drawn) return false;
-        const CGameObject* bottle = Nearest(game, bottles, ColourOf(game, drawn));
+        const CGameObject* bottle = bottles.Nearest(ColourOf(game, drawn));
+        if (!bottle) return false;
         const Point m = Middle(bottle);
         game.Turn(m.x, m.y, 0.7f);
     }
@@ -167,16 +179,18 @@ bool SolveCellarAcid(PuzzleRoomGame& game) {
 
 bool SolveCellarBells(PuzzleRoomGame& game) {
     if (!Enter(game, "Bells", "node2_cellar_bells")) return false;
-    const std::vector<CGameObject*> bells = Pictures("bells_bell_");
+    const Swatches bells(game, Pictures("bells_bell_"));
     std::vector<CGameObject*> marks = Pictures("bells_mark");
-    EXPECT_EQ(bells.size(), 6u);
+    EXPECT_EQ(bells.pictures.size(), 6u);
     EXPECT_EQ(marks.size(), 4u);
     // The plaque reads from left to right.
     std::sort(marks.begin(), marks.end(), [](const CGameObject* a, const CGameObject* b) {
         return a->m_position.x < b->m_position.x;
     });
     for (const CGameObject* mark : marks) {
-        const Point m = Middle(Nearest(game, bells, ColourOf(game, mark)));
+        const CGameObject* bell = bells.Nearest(ColourOf(game, mark));
+        if (!bell) return false;
+        const Point m = Middle(bell);
         game.Turn(m.x, m.y, 0.3f);
     }
     return Finish(game, "bells_solved");
