@@ -47,12 +47,34 @@ bool Ball(const PaintSpec& spec, content::Picture* p, std::string* error) {
     return LetterPicture(p, spec.args[2], points, 0xFF101010u, error);
 }
 
+// An ellipse filling the picture: a fill (alpha allowed) inside a band of the edge colour.
+bool Oval(const PaintSpec& spec, content::Picture* p, std::string* error) {
+    uint32_t fill = 0, edge = 0;
+    if (spec.args.size() < 3 || !ParseColour(spec.args[0], &fill) ||
+        !ParseColour(spec.args[1], &edge) || std::atoi(spec.args[2].c_str()) <= 0) {
+        *error = "an oval takes a fill, an edge colour and the edge's width";
+        return false;
+    }
+    const float band = float(std::atoi(spec.args[2].c_str()));
+    const float rx = float(p->width) / 2, ry = float(p->height) / 2;
+    for (int y = 0; y < p->height; ++y)
+        for (int x = 0; x < p->width; ++x) {
+            const float dx = (float(x) + 0.5f - rx) / rx, dy = (float(y) + 0.5f - ry) / ry;
+            // Distance from the rim in pixels, roughly: positive inside.
+            const float inside = (1.0f - std::hypot(dx, dy)) * std::min(rx, ry);
+            if (inside < 0) continue;
+            p->Set(x, y, inside < band ? edge : fill);
+        }
+    return true;
+}
+
 }  // namespace
 
-bool IsBoathouseKind(const std::string& kind) { return kind == "ball"; }
+bool IsBoathouseKind(const std::string& kind) { return kind == "ball" || kind == "oval"; }
 
 bool PaintBoathouse(const PaintSpec& spec, content::Picture* picture, std::string* error) {
     if (spec.kind == "ball") return Ball(spec, picture, error);
+    if (spec.kind == "oval") return Oval(spec, picture, error);
     *error = "unknown paint kind " + spec.kind;
     return false;
 }

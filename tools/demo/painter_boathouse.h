@@ -1,6 +1,6 @@
 #pragma once
 // The boathouse's own paint kinds: "ball" (a pool ball: its colour, "solid" or "stripe", its
-// number).
+// number) and "oval" (a ring's fill, its edge colour and the edge's width).
 
 #include <string>
 
