@@ -181,7 +181,8 @@ bool SolveLockpick(PuzzleRoomGame& game) {
         if (chosen < 0) break;
         const int strength = need > 5 ? 5 : need;
         const int x = int(pin->m_position.x) + pin->m_imageWidth / 2;
-        const int y = int(pin->m_position.y) + pin->m_imageHeight - 30;
+        // Over the pin's column, between the bottom a pin has at the line and its own bottom.
+        const int y = int((goal + pin->m_position.y) / 2) + pin->m_imageHeight;
         game.game.MoveMouse(float(x), float(y));
         game.game.Frame(16);
         game.game.Frame(16);
