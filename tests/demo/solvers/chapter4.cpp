@@ -50,8 +50,12 @@ bool SolveHex(PuzzleRoomGame& game) {
         if (!object) return false;
         const int x = int(object->m_position.x) + object->m_imageWidth / 2;
         const int y = int(object->m_position.y) + object->m_imageHeight / 2;
-        for (int turn = 0; turn < 6 && Sixths(object) != 0 && !WinBegun(); ++turn)
-            game.Turn(x, y, 0.3f);
+        for (int turn = 0; turn < 12 && Sixths(object) != 0 && !WinBegun(); ++turn) {
+            // The click's script reaches the wall, then a sixth turns in a quarter second.
+            game.Click(x, y);
+            game.game.Frame(16);
+            game.game.Frame(250);
+        }
     }
     return AwaitWin(game);
 }
@@ -110,6 +114,18 @@ bool SolveVases(PuzzleRoomGame& game) {
     return AwaitWin(game);
 }
 
+namespace {
+
+// Pixels a reel still runs before its own card has just come into the stop row.
+float KnotDistance(const CPuzzleKnot& knot, int reel) {
+    const int offset = knot.Offset(reel);
+    const float scroll = knot.Scroll(reel);
+    const int wraps = offset == 0 ? (scroll < 50.0f ? 0 : CPuzzleKnot::kStrip) : offset;
+    return wraps == 0 ? 0.0f : CPuzzleKnot::kStep - scroll + float(wraps - 1) * CPuzzleKnot::kStep;
+}
+
+}  // namespace
+
 bool SolveKnot(PuzzleRoomGame& game) {
     // Each reel is stopped just as its own card comes down into the window: the stop then
     // runs on to rest on that card.
@@ -119,12 +135,16 @@ bool SolveKnot(PuzzleRoomGame& game) {
             for (int frame = 0; frame < 300 && !clicked; ++frame) {
                 auto* knot = PuzzleRoomGame::ControllerAs<CPuzzleKnot>();
                 if (!knot) return false;
-                if (knot->NextReel() == reel && knot->State(reel) == CPuzzleKnot::REEL_SPINNING &&
-                    knot->ShownInStopRow(reel) == reel && knot->Scroll(reel) < 50.0f) {
+                const bool spinning = knot->NextReel() == reel &&
+                                      knot->State(reel) == CPuzzleKnot::REEL_SPINNING;
+                const float distance = KnotDistance(*knot, reel);
+                if (spinning && distance == 0.0f) {
                     game.Click(512, 300);
                     clicked = true;
                 }
-                game.game.Frame(16);
+                // Long frames while the card is far, to land just past its coming in.
+                const float ms = (distance + 10.0f) / (CPuzzleKnot::kSpeed / 1000.0f);
+                game.game.Frame(clicked || !spinning ? 16 : uint32_t(std::clamp(ms, 1.0f, 100.0f)));
             }
             if (!clicked) return false;
         }
@@ -145,8 +165,8 @@ namespace {
 void AwaitPin(PuzzleRoomGame& game, const CGameObject* pin, const CGameObject* gauge, float gaugeRest,
               const CGameObject* clip, float clipRest) {
     float last = -1e9f;
-    for (int i = 0; i < 80; ++i) {
-        game.game.Frame(100);
+    for (int i = 0; i < 40; ++i) {
+        game.game.Frame(250);
         if (WinBegun()) return;
         const bool still = std::fabs(pin->m_position.y - last) < 0.01f;
         last = pin->m_position.y;
@@ -195,7 +215,9 @@ bool SolveLockpick(PuzzleRoomGame& game) {
                 game.Click(x, y);
                 stopped = true;
             }
-            game.game.Frame(16);
+            // Long frames while the gauge rises far below its band, fine ones near it.
+            const float below = lowest[strength] + 10.0f - height;
+            game.game.Frame(stopped || below < 30.0f ? 16 : uint32_t(std::min(100.0f, below / 0.25f)));
         }
         if (!stopped) return false;
         // Out of the pins' way, so the clip stays at rest once the push is done.
