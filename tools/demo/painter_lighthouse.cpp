@@ -197,12 +197,14 @@ void DrawThing(content::Picture* p, int thing, float left, float top, float size
         Disc(p, cx, top + s * 0.25f, s * 0.2f, {190, 30, 50});
         Disc(p, cx - s * 0.04f, top + s * 0.22f, s * 0.1f, {230, 70, 90});
     } else if (thing == BOUQUET) {
-        for (float dx : {-0.25f, 0.0f, 0.25f}) Stem(p, cx, top + s, cx + s * dx, top + s * 0.35f, s * 0.03f, green);
+        for (float dx : {-0.25f, 0.0f, 0.25f})
+            Stem(p, cx, top + s, cx + s * dx, top + s * 0.35f, s * 0.03f, green);
         const Colour petals[5] = {{240, 200, 40}, {220, 80, 160}, {250, 250, 240}, {140, 90, 220},
                                   {240, 120, 40}};
         const float at[5][2] = {{-0.28f, 0.3f}, {0, 0.18f}, {0.28f, 0.3f}, {-0.14f, 0.42f},
                                 {0.14f, 0.42f}};
-        for (int i = 0; i < 5; ++i) Disc(p, cx + s * at[i][0], top + s * at[i][1], s * 0.13f, petals[i]);
+        for (int i = 0; i < 5; ++i)
+            Disc(p, cx + s * at[i][0], top + s * at[i][1], s * 0.13f, petals[i]);
     } else if (thing == WATER) {
         const Colour blue{60, 130, 220};
         for (int y = int(top); y < int(top + s); ++y)
@@ -249,11 +251,15 @@ bool Vase(const PaintSpec& spec, content::Picture* p, std::string* error) {
     }
     const float w = float(p->width), h = float(p->height);
     const float neck = h * 0.4f;  // the top of the vase; above it what it holds shows
-    if (thing != EMPTY && thing != WATER) DrawThing(p, thing, w * 0.1f, neck - w * 0.8f + h * 0.05f, w * 0.8f);
+    if (thing != EMPTY && thing != WATER)
+        DrawThing(p, thing, w * 0.1f, neck - w * 0.8f + h * 0.05f, w * 0.8f);
     for (int y = int(neck); y < p->height; ++y)
         for (int x = 0; x < p->width; ++x) {
             const float u = (float(x) + 0.5f) / w * 2 - 1, v = (float(y) - neck) / (h - neck);
-            const float half = v < 0.15f ? 0.45f : 0.45f + 0.5f * std::sin((v - 0.15f) / 0.85f * 3.1416f) * (v < 0.9f ? 1 : (1 - v) * 10);
+            // A straight neck, then a round belly narrowing to its foot.
+            const float foot = v < 0.9f ? 1 : (1 - v) * 10;
+            const float belly = std::sin((v - 0.15f) / 0.85f * 3.1416f) * foot;
+            const float half = v < 0.15f ? 0.45f : 0.45f + 0.5f * belly;
             const float cover = (half - std::fabs(u)) * w / 2;
             if (cover <= 0) continue;
             Colour glaze = Shade(c[0], 1.2f - 0.5f * (u + 1) / 2 - 0.2f * v);
@@ -308,7 +314,8 @@ bool Windows(const PaintSpec& spec, content::Picture* p, std::string* error) {
     }
     for (int y = 0; y < p->height; ++y)
         for (int x = 0; x < p->width; ++x)
-            Put(p, x, y, Shade(c[0], 0.85f + 0.25f * Smooth(float(x) / 40, float(y) / 30, 13)), 1.0f);
+            Put(p, x, y, Shade(c[0], 0.85f + 0.25f * Smooth(float(x) / 40, float(y) / 30, 13)),
+                1.0f);
     for (size_t i = 1; i + 3 < spec.args.size(); i += 4) {
         const int left = std::atoi(spec.args[i].c_str()), top = std::atoi(spec.args[i + 1].c_str());
         const int right = left + std::atoi(spec.args[i + 2].c_str());

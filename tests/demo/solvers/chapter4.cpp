@@ -162,8 +162,8 @@ bool SolveKnot(PuzzleRoomGame& game) {
 namespace {
 
 // Frames until the pushed pin, the gauge and the clip have all come to rest.
-void AwaitPin(PuzzleRoomGame& game, const CGameObject* pin, const CGameObject* gauge, float gaugeRest,
-              const CGameObject* clip, float clipRest) {
+void AwaitPin(PuzzleRoomGame& game, const CGameObject* pin, const CGameObject* gauge,
+              float gaugeRest, const CGameObject* clip, float clipRest) {
     float last = -1e9f;
     for (int i = 0; i < 40; ++i) {
         game.game.Frame(250);
@@ -217,7 +217,8 @@ bool SolveLockpick(PuzzleRoomGame& game) {
             }
             // Long frames while the gauge rises far below its band, fine ones near it.
             const float below = lowest[strength] + 10.0f - height;
-            game.game.Frame(stopped || below < 30.0f ? 16 : uint32_t(std::min(100.0f, below / 0.25f)));
+            const float ms = below / 0.25f;  // 250 pixels a second
+            game.game.Frame(stopped || below < 30.0f ? 16 : uint32_t(std::min(100.0f, ms)));
         }
         if (!stopped) return false;
         // Out of the pins' way, so the clip stays at rest once the push is done.
