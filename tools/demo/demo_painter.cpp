@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/painter_lighthouse.h"
+#include "tools/demo/painter_loft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -843,6 +844,8 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
               {spec.args.begin() + 3, spec.args.end()});
     } else if (IsLighthouseKind(kind)) {
         return PaintLighthouse(spec, picture, error);
+    } else if (IsLoftKind(kind)) {
+        return PaintLoft(spec, picture, error);
     } else {
         *error = "unknown paint kind " + kind;
         return false;
