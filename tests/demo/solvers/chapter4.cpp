@@ -128,7 +128,8 @@ float KnotDistance(const CPuzzleKnot& knot, int reel) {
 
 bool SolveKnot(PuzzleRoomGame& game) {
     // Each reel is stopped just as its own card comes down into the window: the stop then
-    // runs on to rest on that card.
+    // runs on to rest on that card. The machine draws its reels itself, so what a window shows
+    // (the card in the stop row and how far it has come down) is read from the machine.
     for (int spin = 0; spin < 4; ++spin) {
         for (int reel = 0; reel < 3; ++reel) {
             bool clicked = false;
