@@ -1,6 +1,7 @@
 #include "tools/demo/demo_painter.h"
 
 #include "tools/demo/demo_lettering.h"
+#include "tools/demo/painter_lighthouse.h"
 #include "tools/demo/painter_loft.h"
 #include "tools/demo/painter_boathouse.h"
 
@@ -842,6 +843,8 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
         Lanes(picture, FromArgb(c[0]), FromArgb(c[1]), std::atoi(spec.args[2].c_str()),
               {spec.args.begin() + 3, spec.args.end()});
+    } else if (IsLighthouseKind(kind)) {
+        return PaintLighthouse(spec, picture, error);
     } else if (IsLoftKind(kind)) {
         return PaintLoft(spec, picture, error);
     } else if (IsBoathouseKind(kind)) {
