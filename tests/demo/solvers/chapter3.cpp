@@ -37,9 +37,9 @@ CGameObject* Object(const char* name) {
 // 8 and 12. Card n belongs on the n-th place that is not beside an inner one.
 
 constexpr int kRing = 16;
-constexpr Point kRotateLeft{85, 330}, kRotateRight{939, 330};
+constexpr Point kRotateLeft{85, 310}, kRotateRight{939, 310};
 // The swap spots by side: top, right, bottom, left.
-constexpr Point kSwap[4] = {{501, 157}, {674, 330}, {501, 502}, {328, 330}};
+constexpr Point kSwap[4] = {{501, 137}, {674, 310}, {501, 482}, {328, 310}};
 
 int Home(int card) { return (card - 1) + (card - 1) / 3 + 1; }
 int Wrap(int place) { return ((place % kRing) + kRing) % kRing; }
@@ -76,17 +76,24 @@ void WaitForTarot(PuzzleRoomGame& game) {
     }
 }
 
+// A click, the frame in which its script reaches the tarot, then one frame as long as the move
+// (a turn takes 0.375 s, a swap 0.5 s): the cards' path between places matters to no test.
+void Move(PuzzleRoomGame& game, Point spot, uint32_t ms) {
+    game.Click(spot.x, spot.y);
+    game.game.Frame(16);
+    game.game.Frame(ms);
+    WaitForTarot(game);
+}
+
 void Rotate(PuzzleRoomGame& game, int turns) {
     for (; turns != 0; turns += turns > 0 ? -1 : 1) {
         const Point arrow = turns > 0 ? kRotateRight : kRotateLeft;
-        game.Turn(arrow.x, arrow.y, 0.4f);
-        WaitForTarot(game);
+        Move(game, arrow, 400);
     }
 }
 
 void SwapSide(PuzzleRoomGame& game, int side) {
-    game.Turn(kSwap[side].x, kSwap[side].y, 0.5f);
-    WaitForTarot(game);
+    Move(game, kSwap[side], 520);
 }
 
 // The relative turn (how far the whole ring stands turned from its homes) that leaves the most
