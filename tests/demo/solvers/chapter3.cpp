@@ -24,6 +24,14 @@ constexpr Point kTarotSpot{140, 465}, kLockSpot{340, 405}, kCipherSpot{515, 380}
     kCryptSpot{715, 340}, kGearsSpot{915, 290};
 constexpr Point kCornerBack{90, 600};
 
+// A click, the frame in which its script reaches the puzzle, then one frame as long as the move
+// it starts: where the pieces pass on their way matters to no solver.
+void ClickAndWait(PuzzleRoomGame& game, Point spot, uint32_t ms) {
+    game.Click(spot.x, spot.y);
+    game.game.Frame(16);
+    game.game.Frame(ms);
+}
+
 bool Back(PuzzleRoomGame& game, Point spot) {
     game.Click(spot.x, spot.y);
     return game.QuicklyIn("node3_chapel");
@@ -76,12 +84,9 @@ void WaitForTarot(PuzzleRoomGame& game) {
     }
 }
 
-// A click, the frame in which its script reaches the tarot, then one frame as long as the move
-// (a turn takes 0.375 s, a swap 0.5 s): the cards' path between places matters to no test.
+// A turn takes 0.375 s, a swap 0.5 s.
 void Move(PuzzleRoomGame& game, Point spot, uint32_t ms) {
-    game.Click(spot.x, spot.y);
-    game.game.Frame(16);
-    game.game.Frame(ms);
+    ClickAndWait(game, spot, ms);
     WaitForTarot(game);
 }
 
@@ -205,7 +210,7 @@ bool SolveLock(PuzzleRoomGame& game) {
         std::snprintf(tag, sizeof tag, "combo%d", dial + 1);
         const int shown = GetNodeTag(tag);
         for (int turn = (shown - kCombination[dial] + 10) % 10; turn > 0; --turn)
-            game.Turn(kDials[dial].x, kDials[dial].y, 0.5f);
+            ClickAndWait(game, kDials[dial], 420);  // a roll takes 0.4 s
     }
     return game.SolvedWithBanner("lock_solved");
 }
@@ -301,7 +306,7 @@ bool SolveCrypt(PuzzleRoomGame& game) {
     const std::vector<int> levers = LeversFrom(bars);
     if (levers.empty()) return ADD_FAILURE() << "no way to open the crypt", false;
     for (int lever : levers) {
-        game.Turn(kLeverSpots[lever].x, kLeverSpots[lever].y, 1.1f);
+        ClickAndWait(game, kLeverSpots[lever], 1050);  // 256 pixels take 1.024 s
         for (int i = 0; i < 20 && PuzzleRoomGame::ControllerAs<CPuzzleCrypt>() &&
                         PuzzleRoomGame::ControllerAs<CPuzzleCrypt>()->IsMoving();
              ++i)
@@ -310,28 +315,30 @@ bool SolveCrypt(PuzzleRoomGame& game) {
     return game.SolvedWithBanner("crypt_solved");
 }
 
-// ---- The gears: each outline on the wall is filled with the gear of its size.
+// ---- The gears: each outline on the wall is filled with the gear of its size, taken from the
+// tray by its middle.
 
 namespace {
 struct Placing {
-    Point tray;
+    const char* gear;
     Point peg;  // from the board's corner
 };
-constexpr Point kTrayLarge{885, 145}, kTrayMedium{888, 358}, kTraySmall{888, 498};
-constexpr Placing kPlacings[] = {{kTrayLarge, {114, 474}},
-                                 {kTrayMedium, {307, 481}},
-                                 {kTraySmall, {363, 377}},
-                                 {kTrayMedium, {341, 266}},
-                                 {kTrayLarge, {177, 167}}};
+constexpr Placing kPlacings[] = {{"gear_large", {114, 474}},
+                                 {"gear_medium", {307, 481}},
+                                 {"gear_tiny", {363, 377}},
+                                 {"gear_medium", {341, 266}},
+                                 {"gear_large", {177, 167}}};
 }  // namespace
 
 bool SolveGears(PuzzleRoomGame& game) {
     CGameObject* board = Object("lantern_back_game");
     if (!board) return ADD_FAILURE() << "no gear board", false;
     for (const Placing& placing : kPlacings) {
-        game.Click(placing.tray.x, placing.tray.y);
-        game.game.Frame(16);
-        game.Frames(2);
+        CGameObject* gear = Object(placing.gear);
+        if (!gear) return ADD_FAILURE() << placing.gear, false;
+        game.Click(int(gear->m_position.x) + gear->m_imageWidth / 2,
+                   int(gear->m_position.y) + gear->m_imageHeight / 2);
+        game.Frames(3);
         const int x = int(board->m_position.x) + placing.peg.x;
         const int y = int(board->m_position.y) + placing.peg.y;
         game.game.MoveMouse(float(x), float(y));
