@@ -1,7 +1,8 @@
+#include "tests/demo/solvers/chapter3.h"
+
 #include "controllers/puzzles/puzzle_lock.h"
 #include "controllers/puzzles/puzzle_tarot.h"
 #include "engine/scene/scene_manager.h"
-#include "tests/demo/solvers/chapter3.h"
 
 namespace demo_test {
 namespace {
@@ -22,9 +23,9 @@ protected:
         tester.lastScene = "node3_chapel";
         uint8_t slot[kProfileFileSize];
         EncodeProfile(tester, slot);
-        ASSERT_TRUE(content::WriteBinaryFile(
-            game.SaveFolder(kTitle) + "/slot0.mor",
-            std::string(reinterpret_cast<char*>(slot), sizeof slot)));
+        ASSERT_TRUE(
+            content::WriteBinaryFile(game.SaveFolder(kTitle) + "/slot0.mor",
+                                     std::string(reinterpret_cast<char*>(slot), sizeof slot)));
     }
     bool EnterChapel() {
         if (!Start() || !ReachMenu()) return false;
@@ -33,8 +34,10 @@ protected:
     }
     static std::vector<int16_t> TarotTags() {
         std::vector<int16_t> tags;
-        for (int i = 0; i < 16; ++i) tags.push_back(GetNodeTag(("outer" + std::to_string(i)).c_str()));
-        for (int i = 0; i < 4; ++i) tags.push_back(GetNodeTag(("inner" + std::to_string(i)).c_str()));
+        for (int i = 0; i < 16; ++i)
+            tags.push_back(GetNodeTag(("outer" + std::to_string(i)).c_str()));
+        for (int i = 0; i < 4; ++i)
+            tags.push_back(GetNodeTag(("inner" + std::to_string(i)).c_str()));
         return tags;
     }
 };

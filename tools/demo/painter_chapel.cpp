@@ -14,9 +14,9 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // Card n (1 to 12) in this colour; its home mark on the table has the same one.
-constexpr uint32_t kCardColours[12] = {
-    0xFFC03030, 0xFFE07820, 0xFFE0C020, 0xFF80C030, 0xFF20A050, 0xFF20B0B0,
-    0xFF3070D0, 0xFF5040C0, 0xFF9040C0, 0xFFD040A0, 0xFF905030, 0xFFE8E8E8};
+constexpr uint32_t kCardColours[12] = {0xFFC03030, 0xFFE07820, 0xFFE0C020, 0xFF80C030,
+                                       0xFF20A050, 0xFF20B0B0, 0xFF3070D0, 0xFF5040C0,
+                                       0xFF9040C0, 0xFFD040A0, 0xFF905030, 0xFFE8E8E8};
 // The table's geometry, as the tarot lays its places: ring radius, the cards' shift left.
 constexpr float kRingRadius = 255.0f;
 constexpr float kCardShift = 11.0f;
@@ -80,8 +80,9 @@ void Ground(content::Picture* p, Colour top, Colour bottom) {
         const float t = float(y) / float(std::max(1, p->height - 1));
         for (int x = 0; x < p->width; ++x) {
             const float g = Speckle(x, y) * 14;
-            p->Set(x, y, Pack({top.r + (bottom.r - top.r) * t + g, top.g + (bottom.g - top.g) * t + g,
-                               top.b + (bottom.b - top.b) * t + g, 255}));
+            p->Set(x, y,
+                   Pack({top.r + (bottom.r - top.r) * t + g, top.g + (bottom.g - top.g) * t + g,
+                         top.b + (bottom.b - top.b) * t + g, 255}));
         }
     }
 }
@@ -103,7 +104,8 @@ bool Colours(const PaintSpec& spec, size_t count, std::vector<Colour>* out, std:
 bool Numbers(const PaintSpec& spec, size_t from, size_t group, std::vector<int>* out,
              std::string* error) {
     out->clear();
-    for (size_t i = from; i < spec.args.size(); ++i) out->push_back(std::atoi(spec.args[i].c_str()));
+    for (size_t i = from; i < spec.args.size(); ++i)
+        out->push_back(std::atoi(spec.args[i].c_str()));
     if (out->empty() || out->size() % group != 0) {
         *error = spec.kind + " expects numbers in groups of " + std::to_string(group);
         return false;
@@ -163,7 +165,8 @@ void GearWheel(content::Picture* p, Colour c) {
             const float wave = std::cos(std::atan2(dy, dx) * float(teeth));
             const float reach = wave > 0 ? outer : root;
             if (d > reach + 0.5f || d < outer * 0.18f) continue;
-            const Colour body = d < outer * 0.3f ? Shade(c, 0.6f) : Shade(c, 0.85f + 0.3f * d / outer);
+            const Colour body =
+                d < outer * 0.3f ? Shade(c, 0.6f) : Shade(c, 0.85f + 0.3f * d / outer);
             Put(p, x, y, body, std::min(reach - d + 0.5f, d - outer * 0.18f + 0.5f));
         }
     for (int spoke = 0; spoke < 4; ++spoke) {

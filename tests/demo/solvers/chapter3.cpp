@@ -97,9 +97,7 @@ void Rotate(PuzzleRoomGame& game, int turns) {
     }
 }
 
-void SwapSide(PuzzleRoomGame& game, int side) {
-    Move(game, kSwap[side], 520);
-}
+void SwapSide(PuzzleRoomGame& game, int side) { Move(game, kSwap[side], 520); }
 
 // The relative turn (how far the whole ring stands turned from its homes) that leaves the most
 // cards at home, so the fewest need moving; the ring is turned back at the end.
@@ -235,7 +233,8 @@ bool SolveCipher(PuzzleRoomGame& game) {
     // Over a few frames, as a hand moves it.
     const float fromX = float(grabX), fromY = float(grabY);
     for (int step = 1; step <= 6; ++step) {
-        game.game.MoveMouse(fromX + (x - fromX) * float(step) / 6, fromY + (y - fromY) * float(step) / 6);
+        game.game.MoveMouse(fromX + (x - fromX) * float(step) / 6,
+                            fromY + (y - fromY) * float(step) / 6);
         game.game.Frame(16);
     }
     for (int i = 0; i < 10; ++i) game.game.Frame(100);
@@ -251,11 +250,11 @@ struct LeverMove {
     int bar, direction, steps;  // direction -1 left, +1 right; steps of 128 pixels
 };
 const std::vector<LeverMove> kLevers[5] = {
-    {{0, -1, 2}, {2, -1, 1}},
-    {{0, 1, 1}, {1, 1, 2}, {3, 1, 1}},
-    {{2, -1, 2}, {4, -1, 1}},
-    {{1, 1, 1}, {3, 1, 2}, {4, 1, 1}},
-    {{1, -1, 1}, {4, -1, 2}},
+    {{0, -1, 2}, {2, -1, 1}},           // lever 0
+    {{0, 1, 1}, {1, 1, 2}, {3, 1, 1}},  // lever 1
+    {{2, -1, 2}, {4, -1, 1}},           // lever 2
+    {{1, 1, 1}, {3, 1, 2}, {4, 1, 1}},  // lever 3
+    {{1, -1, 1}, {4, -1, 2}},           // lever 4
 };
 constexpr Point kLeverSpots[5] = {{110, 590}, {260, 590}, {410, 590}, {560, 590}, {710, 590}};
 constexpr const char* kBarNames[5] = {"bar_top", "bar_m_top", "bar_mid", "bar_m_bot", "bar_bot"};
