@@ -64,8 +64,9 @@ TEST_F(Chapel, EveryPuzzleIsSolvedByLookingAndTheDoorOutOpens) {
         << exit->m_event.get();
 }
 
-// The tarot's cards lie where the player left them after a visit to the chapel, and the lock's
-// dials do the same; the lock's dials stay stiff until the inked rag is used on them.
+// The tarot's cards lie where the player left them after a visit to the chapel, and are still
+// solved from there with every inner place taken; the lock's dials keep their digits the same
+// way, and stay stiff until the inked rag is used on them.
 TEST_F(Chapel, TheTarotAndTheLockKeepTheirStateBetweenVisits) {
     ASSERT_TRUE(EnterChapel());
     Click(140, 465);
@@ -87,8 +88,15 @@ TEST_F(Chapel, TheTarotAndTheLockKeepTheirStateBetweenVisits) {
     ASSERT_NE(tarot, nullptr);
     for (int place = 0; place < 16; ++place)
         EXPECT_EQ(tarot->Ring(place).card + 1, turned[size_t(place)]) << place;
-    Click(90, 600);
+    // The turn left a card beside each inner place: all four slide in, and the solver still
+    // finds its way from there.
+    for (int side = 0; side < 4; ++side) SlideTarotCard(*this, side);
+    for (int side = 0; side < 4; ++side)
+        EXPECT_EQ(GetNodeTag(("inner" + std::to_string(side)).c_str()), turned[size_t(side * 4)])
+            << side;
+    ASSERT_TRUE(SolveTarot(*this));
     ASSERT_TRUE(QuicklyIn("node3_chapel"));
+    EXPECT_TRUE(Lamp("chapel_lamp_tarot"));
 
     Click(340, 405);
     ASSERT_TRUE(QuicklyIn("node3_chapel_lock"));

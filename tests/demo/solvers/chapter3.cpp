@@ -116,6 +116,7 @@ int BestOffset(const Tarot& board) {
 }  // namespace
 
 void TurnTarotRingLeft(PuzzleRoomGame& game) { Rotate(game, -1); }
+void SlideTarotCard(PuzzleRoomGame& game, int side) { SwapSide(game, side); }
 
 bool SolveTarot(PuzzleRoomGame& game) {
     Tarot board = ReadTarot();
@@ -123,7 +124,7 @@ bool SolveTarot(PuzzleRoomGame& game) {
     // Each move of a card is: its place turned beside a free inner place, in, the target turned
     // there, out. A card goes home when its home is free; when no home is free, a misplaced card
     // waits in the middle, which frees the home of another.
-    for (int step = 0; step < 40; ++step) {
+    for (int step = 0; step < 60; ++step) {
         board = ReadTarot();
         auto at = [&](int place) { return board.ring[size_t(Wrap(place))]; };
         auto home = [&](int card) { return Wrap(Home(card) + offset); };
@@ -163,7 +164,22 @@ bool SolveTarot(PuzzleRoomGame& game) {
                         bestTarget = pass == 0 ? home(card) : -1;
                 }
             }
-        if (bestPlace < 0) break;
+        if (bestPlace < 0) {
+            // Every inner place holds a card (as a player may leave them): one goes out onto
+            // the nearest free ring place.
+            int nearest = 1000, side = -1, turn = 0;
+            for (int inner = 0; inner < 4; ++inner)
+                for (int place = 0; place < kRing; ++place) {
+                    const int t = TurnBetween(place, inner * 4);
+                    if (at(place) == 0 && std::abs(t) < nearest)
+                        nearest = std::abs(t), side = inner, turn = t;
+                }
+            if (side < 0) break;
+            Rotate(game, turn);
+            offset = Wrap(offset + turn);
+            SwapSide(game, side);
+            continue;
+        }
         const int first = TurnBetween(bestPlace, bestSide * 4);
         Rotate(game, first);
         offset = Wrap(offset + first);

@@ -18,7 +18,9 @@ bool SolveCipher(PuzzleRoomGame& game);
 bool SolveCrypt(PuzzleRoomGame& game);
 bool SolveGears(PuzzleRoomGame& game);
 
-// One turn of the tarot's ring to the left, back at rest.
+// One turn of the tarot's ring to the left, and one card slid between the ring and the inner
+// place of a side (0 top, 1 right, 2 bottom, 3 left), each back at rest.
 void TurnTarotRingLeft(PuzzleRoomGame& game);
+void SlideTarotCard(PuzzleRoomGame& game, int side);
 
 }  // namespace demo_test
