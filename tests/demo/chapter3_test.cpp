@@ -43,7 +43,8 @@ protected:
 };
 
 // Continue brings the tester into the chapel; every close-up is solved from what it shows, each
-// lighting its lamp, and then the door out of the chapel shows, leading to chapter 4.
+// lighting its lamp (the poor box gives the card the lectern's page takes), and then the door
+// out of the chapel shows, leading to chapter 4.
 TEST_F(Chapel, EveryPuzzleIsSolvedByLookingAndTheDoorOutOpens) {
     ASSERT_TRUE(EnterChapel());
     EXPECT_EQ(g_pGameState->GetNode(), 3);
@@ -51,9 +52,20 @@ TEST_F(Chapel, EveryPuzzleIsSolvedByLookingAndTheDoorOutOpens) {
     EXPECT_FALSE(Lamp("chapel_exit_spot"));
     EXPECT_FALSE(Lamp("chapel_exit_door"));
 
+    // The lectern's page waits for the card the poor box holds: Claire says so and stays.
+    Click(515, 380);
+    for (int i = 0; i < 10; ++i) game.Frame(100);
+    EXPECT_TRUE(g_pEventLoop->IsBusy()) << "Claire speaks";
+    for (int i = 0; i < 100 && !Settled(); ++i) {
+        Click(512, 700);
+        game.Frame(100);
+    }
+    ASSERT_TRUE(QuicklyIn("node3_chapel"));
+
     ASSERT_TRUE(PlayChapter3(*this));
     ASSERT_TRUE(QuicklyIn("node3_chapel"));
     for (const char* tag : kSolvedTags) EXPECT_EQ(GetNodeTag(tag), 1) << tag;
+    EXPECT_EQ(g_pGameState->GetItemState(FindInventoryItem("cipher")->row), ITEM_USED);
     for (const char* lamp : kLamps) EXPECT_TRUE(Lamp(lamp)) << lamp;
     EXPECT_TRUE(Lamp("chapel_exit_door"));
     CGameObject* exit = g_pCurrentScene->FindObject("chapel_exit_spot", 0, 0);
