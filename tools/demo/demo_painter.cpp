@@ -2,7 +2,10 @@
 
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/painter_cellar.h"
+#include "tools/demo/painter_lighthouse.h"
+#include "tools/demo/painter_chapel.h"
 #include "tools/demo/painter_loft.h"
+#include "tools/demo/painter_boathouse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -832,6 +835,7 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
             return false;
         }
         PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
+    } else if (IsChapelKind(kind)) { return PaintChapel(spec, picture, error);
     } else if (kind == "lanes") {
         // Boarded walkways over dark water: wall and floor colours, the walkways' half width,
         // then each walkway as x1 y1 x2 y2 in the picture's pixels.
@@ -844,8 +848,12 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
               {spec.args.begin() + 3, spec.args.end()});
     } else if (IsCellarKind(kind)) {
         return PaintCellar(spec, picture, error);
+    } else if (IsLighthouseKind(kind)) {
+        return PaintLighthouse(spec, picture, error);
     } else if (IsLoftKind(kind)) {
         return PaintLoft(spec, picture, error);
+    } else if (IsBoathouseKind(kind)) {
+        return PaintBoathouse(spec, picture, error);
     } else {
         *error = "unknown paint kind " + kind;
         return false;
