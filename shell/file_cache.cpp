@@ -53,6 +53,17 @@ FixedText<256> ArchiveNameOf(const char* path) {
     return std::string_view(path, n);
 }
 
+char Folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the path folded as CompareNoCase folds it, so equal paths hash alike.
+uint32_t PathHash(const char* path) {
+    uint32_t hash = 2166136261u;
+    for (; *path; ++path) hash = (hash ^ static_cast<unsigned char>(Folded(*path))) * 16777619u;
+    return hash;
+}
+
 std::optional<uint32_t> FileSizeOf(FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
     long size = std::ftell(file);
@@ -72,10 +83,12 @@ bool ReadDirectory(Archive* archive) {
     if (HEADER_SIZE + static_cast<uint64_t>(count) * ENTRY_SIZE > archive->fileSize) return false;
     if (std::fseek(archive->file, HEADER_SIZE, SEEK_SET) != 0) return false;
 
-    archive->entries.reserve(count);
-    uint8_t raw[ENTRY_SIZE];
-    for (uint32_t i = 0; i < count; ++i) {
-        if (std::fread(raw, sizeof raw, 1, archive->file) != 1) break;
+    // The whole directory in one read; entries are then taken from memory.
+    std::vector<uint8_t> directory(static_cast<size_t>(count) * ENTRY_SIZE);
+    const size_t whole = count ? std::fread(directory.data(), ENTRY_SIZE, count, archive->file) : 0;
+    archive->entries.reserve(whole);
+    for (size_t i = 0; i < whole; ++i) {
+        const uint8_t* raw = directory.data() + i * ENTRY_SIZE;
         ArchiveEntry entry{};
         std::memcpy(entry.path, raw, ENTRY_PATH_SIZE);
         entry.path[ENTRY_PATH_SIZE - 1] = '\0';
@@ -85,10 +98,39 @@ bool ReadDirectory(Archive* archive) {
         if (static_cast<uint64_t>(entry.offset) + entry.paddedSize > archive->fileSize) continue;
         archive->entries.push_back(entry);
     }
+    archive->BuildIndex();
     return true;
 }
 
 }  // namespace
+
+void Archive::BuildIndex() {
+    size_t slots = 16;
+    while (slots < entries.size() * 2) slots *= 2;
+    index.assign(slots, 0);
+    const size_t mask = slots - 1;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        size_t slot = PathHash(entries[i].path) & mask;
+        bool duplicate = false;
+        for (; index[slot] != 0; slot = (slot + 1) & mask) {
+            if (CompareNoCase(entries[index[slot] - 1].path, entries[i].path) == 0) {
+                duplicate = true;  // the earlier entry keeps answering, as a scan would find it
+                break;
+            }
+        }
+        if (!duplicate) index[slot] = static_cast<uint32_t>(i + 1);
+    }
+}
+
+const ArchiveEntry* Archive::Find(const char* path) const {
+    if (index.empty()) return nullptr;
+    const size_t mask = index.size() - 1;
+    for (size_t slot = PathHash(path) & mask; index[slot] != 0; slot = (slot + 1) & mask) {
+        const ArchiveEntry& entry = entries[index[slot] - 1];
+        if (CompareNoCase(entry.path, path) == 0) return &entry;
+    }
+    return nullptr;
+}
 
 CFileCache::CFileCache() {
     g_pFileCache = this;
@@ -106,15 +148,10 @@ CFileCache::~CFileCache() {
 
 const ArchiveEntry* CFileCache::Lookup(const char* path, Archive** archive) {
     if (!path || !path[0]) return nullptr;
-    const char* wanted = WithoutLeadingBackslash(path);
-    auto find = [wanted](const Archive& a) -> const ArchiveEntry* {
-        for (const ArchiveEntry& entry : a.entries)
-            if (CompareNoCase(entry.path, wanted) == 0) return &entry;
-        return nullptr;
-    };
+    // Only the choice of archive passes over a leading backslash; entries match the whole path.
     for (Archive* open : m_archives) {
         if (!IsCandidate(*open, path)) continue;
-        if (const ArchiveEntry* entry = find(*open)) {
+        if (const ArchiveEntry* entry = open->Find(path)) {
             *archive = open;
             return entry;
         }
@@ -122,7 +159,7 @@ const ArchiveEntry* CFileCache::Lookup(const char* path, Archive** archive) {
     // The name is taken from the path as given: a leading backslash names no archive.
     Archive* opened = CacheFile(ArchiveNameOf(path).c_str());
     if (!opened) return nullptr;
-    const ArchiveEntry* entry = find(*opened);
+    const ArchiveEntry* entry = opened->Find(path);
     if (entry) *archive = opened;
     return entry;
 }
@@ -190,6 +227,8 @@ Archive* CFileCache::CacheFile(const char* name) {
 
     FILE* file = platform::OpenContentFile(std::string("data\\") + name + ".dat");
     if (!file) return nullptr;
+    // Every read is one whole packed file after a seek: a stream buffer would only add a copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
 
     Archive* archive = new Archive;
     archive->name = name;

@@ -20,6 +20,13 @@ struct Archive {
     FILE* file = nullptr;
     uint32_t fileSize = 0;
     std::vector<ArchiveEntry> entries;
+    // Open addressing over the entries by whole path, ignoring ASCII case: each slot holds an
+    // entry index + 1 (0 is empty), and only the first of equal paths is indexed.
+    std::vector<uint32_t> index;
+
+    void BuildIndex();
+    // The first entry whose path equals the whole path ignoring case, or null.
+    const ArchiveEntry* Find(const char* path) const;
 };
 
 class CFileCache {
