@@ -137,10 +137,6 @@ bool ReadDirectory(Archive* archive) {
     return true;
 }
 
-}  // namespace
-
-namespace {
-
 bool SamePath(const ArchiveEntry& entry, const char* path, size_t length) {
     if (entry.length != length) return false;
     for (size_t i = 0; i < length; ++i)
