@@ -125,6 +125,7 @@ TEST_P(DamagedDemo, StartsShowsWhatItCanAndEndsOnSigterm) {
 
     // The real game on the same folder: it either says the data is missing and ends with an
     // error, or runs until SIGTERM ends it cleanly.
+    ASSERT_TRUE(fs::exists(testing_support::BinaryDir() + "/moorfen")) << "the build makes the game";
     const std::string errors = game.WorkDir() + "/stderr.txt";
     const std::string runtime = game.WorkDir() + "/run";
     fs::create_directories(runtime);
