@@ -58,7 +58,8 @@ public:
         std::string bytes;
         for (size_t i = 0; ok && i < m_files.size(); ++i) {
             bytes.assign(m_files[i].paddedSize, '\0');
-            for (uint32_t b = 0; b < m_files[i].size; b += 4096) bytes[b] = static_cast<char>(i + b);
+            for (uint32_t b = 0; b < m_files[i].size; b += 4096)
+                bytes[b] = static_cast<char>(i + b);
             ok = std::fwrite(bytes.data(), bytes.size(), 1, out) == 1;
         }
         ok = std::fclose(out) == 0 && ok;
@@ -126,8 +127,8 @@ PackedArchive& SmallFiles() {
         const size_t count = bench::BriefMode() ? 2000 : 30000;
         std::vector<PackedFile> files;
         for (size_t i = 0; i < count; ++i)
-            files.push_back({"small\\room" + std::to_string(i % 97) + "\\f" + std::to_string(i) + ".bin",
-                             2048});
+            files.push_back(
+                {"small\\room" + std::to_string(i % 97) + "\\f" + std::to_string(i) + ".bin", 2048});
         std::vector<size_t> order = InOrder(count);
         uint32_t seed = 1;
         for (size_t i = count; i > 1; --i) {

@@ -103,7 +103,8 @@ bool ReadDirectory(Archive* archive) {
 
     // The whole directory in one read; the entries then go into records without the padding.
     // Not cleared first: only what the read filled is used.
-    std::unique_ptr<uint8_t[]> directory(new (std::nothrow) uint8_t[size_t(count) * ENTRY_SIZE + 1]);
+    std::unique_ptr<uint8_t[]> directory(
+        new (std::nothrow) uint8_t[size_t(count) * ENTRY_SIZE + 1]);
     if (!directory) return false;
     const size_t whole = count ? std::fread(directory.get(), ENTRY_SIZE, count, archive->file) : 0;
     auto pathOf = [&directory](size_t i) {
@@ -129,8 +130,9 @@ bool ReadDirectory(Archive* archive) {
         char* text = reinterpret_cast<char*>(place + sizeof(ArchiveEntry));
         std::memcpy(text, path.data(), path.size());
         text[path.size()] = '\0';
-        archive->entries.push_back(new (place) ArchiveEntry{
-            text, static_cast<uint32_t>(path.size()), offset, paddedSize, LittleEndian32(raw + 264)});
+        archive->entries.push_back(new (place) ArchiveEntry{text, static_cast<uint32_t>(path.size()),
+                                                            offset, paddedSize,
+                                                            LittleEndian32(raw + 264)});
         at += recordSize(path.size());
     }
     archive->BuildIndex();

@@ -51,7 +51,8 @@ void Apply(const std::string& path, Damage damage) {
                 seed = seed * 1103515245u + 12345u;
                 b = char(seed >> 16);
             }
-            std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(size));
+            std::ofstream(path, std::ios::binary | std::ios::trunc)
+                .write(bytes.data(), std::streamsize(size));
             break;
         }
     }
@@ -125,7 +126,8 @@ TEST_P(DamagedDemo, StartsShowsWhatItCanAndEndsOnSigterm) {
 
     // The real game on the same folder: it either says the data is missing and ends with an
     // error, or runs until SIGTERM ends it cleanly.
-    ASSERT_TRUE(fs::exists(testing_support::BinaryDir() + "/moorfen")) << "the build makes the game";
+    ASSERT_TRUE(fs::exists(testing_support::BinaryDir() + "/moorfen"))
+        << "the build makes the game";
     const std::string errors = game.WorkDir() + "/stderr.txt";
     const std::string runtime = game.WorkDir() + "/run";
     fs::create_directories(runtime);

@@ -66,7 +66,7 @@ TEST_F(FileCacheTest, LooksPathsUpAsTheArchivesAreOpened) {
         {"scenes", std::nullopt},                     // opens scenes.dat, which has no entry "scenes"
         {"Scenes\\Hall\\Hall.mor", "first"},          // any letter case; the first of two equal entries
         {"SCENES\\HALL\\HALL.MOR", "first"},
-        {"\\scenes\\c.txt", std::nullopt},            // the archive is open, but no entry has the backslash
+        {"\\scenes\\c.txt", std::nullopt},            // the archive is open; no entry has the backslash
         {"scenery\\odd.txt", "odd"},                  // "scenes" admits every path starting "scene"
         {"scene2\\x.txt", "x"},                       // missed in scenes.dat, found in a second archive
         {"scenes\\missing.txt", std::nullopt},
