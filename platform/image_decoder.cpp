@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -133,6 +135,58 @@ bool ReadTgaHeader(const uint8_t* d, size_t size, D3DXIMAGE_INFO* info) {
     return true;
 }
 
+// A read-only stream over a file's bytes. A read past the end fills the rest of what was asked
+// with 0xFF: SDL_image's PNG reader ignores short reads and would parse the last chunk header
+// again and again, while a chunk length of 0xFFFFFFFF is refused at once.
+struct ByteStream {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+};
+
+ByteStream* StreamOf(SDL_RWops* rw) { return static_cast<ByteStream*>(rw->hidden.unknown.data1); }
+
+Sint64 StreamSize(SDL_RWops* rw) { return Sint64(StreamOf(rw)->size); }
+
+Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    ByteStream& s = *StreamOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(s.at) : Sint64(s.size);
+    const Sint64 to = base + offset;
+    if (to < 0 || to > Sint64(s.size)) return -1;
+    s.at = size_t(to);
+    return to;
+}
+
+size_t StreamRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+    ByteStream& s = *StreamOf(rw);
+    if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
+    const size_t wanted = size * count, got = std::min(wanted, s.size - s.at);
+    std::memcpy(out, s.data + s.at, got);
+    std::memset(static_cast<uint8_t*>(out) + got, 0xFF, wanted - got);
+    s.at += got;
+    return got / size;
+}
+
+size_t StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int StreamClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* OpenStream(ByteStream* stream) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->size = StreamSize;
+    rw->seek = StreamSeek;
+    rw->read = StreamRead;
+    rw->write = StreamWrite;
+    rw->close = StreamClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = stream;
+    return rw;
+}
+
 // Each format's own loader: SDL_image's general loaders sniff the data and would run any
 // decoder it has (SVG, TIFF, ...), whatever our header check found.
 SDL_Surface* LoadWithOwnLoader(D3DXIMAGE_FILEFORMAT format, SDL_RWops* rw) {
@@ -237,7 +291,8 @@ bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info, P
         checked.Height != info.Height || checked.ImageFileFormat != info.ImageFileFormat ||
         !CanHoldPicture(data, size, checked))
         return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    ByteStream stream{data, size, 0};
+    SDL_RWops* rw = OpenStream(&stream);
     if (!rw) return false;
     SurfacePtr decoded(LoadWithOwnLoader(info.ImageFileFormat, rw));
     SDL_RWclose(rw);

@@ -137,6 +137,18 @@ TEST_F(HostilePictureTest, SpritesOfOnePictureShareItsTexturesAndDrawTheSamePixe
     }
 }
 
+// Found by fuzzing: a PNG whose data ends inside a chunk kept the reader parsing the same chunk
+// header over and over (a minute for 48 pixels).
+TEST_F(HostilePictureTest, APngThatEndsInsideAChunkEndsItsDecode) {
+    std::string bytes;
+    ASSERT_TRUE(platform::ReadWholeFile(
+        std::string(MOORFEN_SOURCE_DIR) + "/tests/reliability/cases/png_short_reads.png", &bytes));
+    D3DXIMAGE_INFO info;
+    ASSERT_TRUE(ReadImageHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &info));
+    EXPECT_EQ(info.Width * info.Height, 48u);
+    EXPECT_FALSE(Decodes(bytes));
+}
+
 // Found by fuzzing: SDL's software triangles read a texel past a texture's edge, which lay
 // outside a texture of its piece's own size (here 2300 x 2000 in tiles of 1024).
 TEST_F(HostilePictureTest, TurnedPicturesOnTheSoftwareRendererStayInsideTheirTextures) {
