@@ -67,9 +67,6 @@ HRESULT DrawTexturedTriangles(IDirect3DDevice9* device, IDirect3DTexture9* textu
     SDL_SetTextureColorMod(copy, 255, 255, 255);
     SDL_SetTextureAlphaMod(copy, 255);
 
-    // Texture coordinates reach only the pixels, not a copy's border.
-    const float uScale = float(t.width) / float(t.width + UINT(t.border));
-    const float vScale = float(t.height) / float(t.height + UINT(t.border));
     static std::vector<SDL_Vertex> converted;
     converted.clear();
     converted.reserve(size_t(count));
@@ -84,7 +81,7 @@ HRESULT DrawTexturedTriangles(IDirect3DDevice9* device, IDirect3DTexture9* textu
             v.position = SDL_FPoint{tri[k].x, tri[k].y};
             v.color = ColourOf(tri[k].colour);
             if (fullAlpha) v.color.a = 255;
-            v.tex_coord = SDL_FPoint{tri[k].u * uScale, tri[k].v * vScale};
+            v.tex_coord = SDL_FPoint{tri[k].u, tri[k].v};
             converted.push_back(v);
         }
     }

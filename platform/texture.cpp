@@ -99,14 +99,6 @@ HRESULT CreateTextureFromMemory(IDirect3DDevice9* device, const void* data, UINT
 
 IDirect3DTexture9::Impl::~Impl() { ForgetCopies(true); }
 
-int CopyBorder(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    return renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
-                   std::strcmp(info.name, "software") == 0
-               ? 1
-               : 0;
-}
-
 bool IDirect3DTexture9::Impl::Materialize() {
     if (!pixels.empty()) return true;
     if (!restore) return false;
@@ -167,9 +159,8 @@ SDL_Texture* IDirect3DTexture9::Impl::Live(TextureVariant variant) {
     }
     const int v = int(variant);
     if (!copies[v]) {
-        border = CopyBorder(renderer);
         copies[v] = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                      int(width) + border, int(height) + border);
+                                      int(width), int(height));
         if (!copies[v]) return nullptr;
         stale[v] = true;
     }
@@ -177,16 +168,15 @@ SDL_Texture* IDirect3DTexture9::Impl::Live(TextureVariant variant) {
         const bool hadPixels = !pixels.empty();
         if (!Materialize()) return nullptr;
         const int pitch = int(width) * 4;
-        const SDL_Rect area{0, 0, int(width), int(height)};
         if (variant == TextureVariant::Plain) {
-            SDL_UpdateTexture(copies[v], &area, pixels.data(), pitch);
+            SDL_UpdateTexture(copies[v], nullptr, pixels.data(), pitch);
         } else {
             std::vector<uint32_t> changed(pixels);
             for (uint32_t& p : changed) {
                 if (variant == TextureVariant::Opaque) p |= 0xFF000000u;
                 else p = (p >> 24) ? (p | 0xFF000000u) : 0u;
             }
-            SDL_UpdateTexture(copies[v], &area, changed.data(), pitch);
+            SDL_UpdateTexture(copies[v], nullptr, changed.data(), pitch);
         }
         stale[v] = false;
         if (!hadPixels) DropPixels();
@@ -351,14 +341,11 @@ HRESULT CreateUploadedTexture(IDirect3DDevice9* device, UINT width, UINT height,
     t->generation = SdlRendererGeneration(device);
     *texture = TextureAccess::NewTexture(t);
     SDL_Renderer* renderer = SdlRendererOf(device);
-    t->border = CopyBorder(renderer);
-    SDL_Texture* copy = renderer && restore ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                                                SDL_TEXTUREACCESS_STATIC,
-                                                                int(width) + t->border,
-                                                                int(height) + t->border)
-                                            : nullptr;
-    const SDL_Rect area{0, 0, int(width), int(height)};
-    if (copy && SDL_UpdateTexture(copy, &area, pixels, int(pitch) * 4) == 0) {
+    SDL_Texture* copy = renderer && restore
+                            ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STATIC, int(width), int(height))
+                            : nullptr;
+    if (copy && SDL_UpdateTexture(copy, nullptr, pixels, int(pitch) * 4) == 0) {
         t->copies[int(TextureVariant::Plain)] = copy;
         t->stale[int(TextureVariant::Plain)] = false;
         t->restore = std::move(restore);

@@ -34,9 +34,6 @@ struct IDirect3DTexture9::Impl {
     SDL_Texture* copies[int(TextureVariant::Count)] = {};
     uint32_t generation = 0;
     bool stale[int(TextureVariant::Count)] = {true, true, true};
-    // Transparent texels right of and below the pixels in each renderer copy: SDL's software
-    // triangles read one texel past the edge, which must not lie outside the copy.
-    int border = 0;
 
     // Width and height of the part that holds any pixel other than transparent black (0, 0 for
     // none), measured again after each change; a texture without a copy counts as all used.
@@ -55,9 +52,6 @@ struct IDirect3DTexture9::Impl {
     // The copy for drawing, made or brought up to date; null when the renderer cannot make it.
     SDL_Texture* Live(TextureVariant variant);
 };
-
-// The border renderer copies need on this renderer (see IDirect3DTexture9::Impl::border).
-int CopyBorder(SDL_Renderer* renderer);
 
 struct IDirect3DSurface9::Impl {
     D3DFORMAT format = D3DFMT_UNKNOWN;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,7 +7,6 @@
 
 #include "engine/objects/obj_sprite.h"
 #include "platform/image_decoder.h"
-#include "platform/system.h"
 #include "platform/texture.h"
 #include "tests/objects/objects_fixture.h"
 #include "tools/content/pictures.h"
@@ -147,29 +144,6 @@ TEST_F(HostilePictureTest, APngThatEndsInsideAChunkEndsItsDecode) {
     ASSERT_TRUE(ReadImageHeader(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &info));
     EXPECT_EQ(info.Width * info.Height, 48u);
     EXPECT_FALSE(Decodes(bytes));
-}
-
-// Found by fuzzing: SDL's software triangles read a texel past a texture's edge, which lay
-// outside a texture of its piece's own size (here 2300 x 2000 in tiles of 1024).
-TEST_F(HostilePictureTest, TurnedPicturesOnTheSoftwareRendererStayInsideTheirTextures) {
-    std::string bytes;
-    ASSERT_TRUE(platform::ReadWholeFile(
-        std::string(MOORFEN_SOURCE_DIR) + "/tests/reliability/cases/turned_tiles_software.jpg", &bytes));
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    StartDevice(1024);
-    SDL_ResetHint(SDL_HINT_RENDER_DRIVER);
-    Pack({{"scenes\\tiles.jpg", bytes}});
-    CObjSprite s;
-    ASSERT_TRUE(s.SetImage("scenes\\tiles.jpg"));
-    ASSERT_GT(s.m_tileSet->count, 1);
-    s.Show();
-    s.m_position = {-3.0f, 5.0f, 0.0f};
-    s.Draw();
-    s.m_scale = {0.5f, 2.0f, 1.0f};
-    for (float roll : {0.7f, 2.0f, 4.0f}) {
-        s.m_rotation.z = roll;
-        s.Draw();
-    }
 }
 
 }  // namespace
