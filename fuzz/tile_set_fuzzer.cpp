@@ -42,16 +42,16 @@ void CheckLoaded(CObjSprite& sprite) {
     const TileSet& set = *sprite.m_tileSet;
     FUZZ_CHECK(sprite.m_imageWidth > 0 && sprite.m_imageHeight > 0);
     FUZZ_CHECK(set.count > 0 && set.count <= kTileSetCapacity);
+    for (int i = 0; i < set.count; ++i) FUZZ_CHECK(set.textures[i] != nullptr);
+    if (!set.picture) return;  // a loose ".bmp": one texture of its size whatever the grid says
     uint64_t covered = 0;
     for (int i = 0; i < set.count; ++i) {
-        FUZZ_CHECK(set.textures[i] != nullptr);
         platform::D3DSURFACE_DESC desc;
         FUZZ_CHECK(set.textures[i]->GetLevelDesc(0, &desc) == platform::D3D_OK);
         FUZZ_CHECK(desc.Width > 0 && desc.Width <= uint32_t(sprite.m_tileSize));
         FUZZ_CHECK(desc.Height > 0 && desc.Height <= uint32_t(sprite.m_tileSize));
         covered += uint64_t(desc.Width) * desc.Height;
     }
-    if (!set.picture) return;  // a loose ".bmp": one texture whatever the grid says
     FUZZ_CHECK(set.count == set.columns * set.rows);
     FUZZ_CHECK(covered == uint64_t(sprite.m_imageWidth) * uint64_t(sprite.m_imageHeight));
     if (set.alpha) {
