@@ -394,10 +394,19 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
         ClickAt(512, 700);
         return false;
     }, 60000)) << "the name dialog";
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    Type("Ann");
-    ASSERT_TRUE(ClickUntil(432, 456, 393, 254, kMenuButtonEdge, 40)) << "named, back at the menu";
-    EXPECT_TRUE(fs::exists(saves_ + "/slot0.mor")) << "the new player is saved";
+    // Keys typed before the window has the focus go nowhere, and an empty name is not
+    // taken: the name is typed again until the dialog closes.
+    bool named = false;
+    for (int attempt = 0; attempt < 4 && !named; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        Type("Ann");
+        ClickAt(432, 456);
+        PointAt(1000, 20);
+        named = WaitFor([&] { return !Shows(680, 385, kNameField, 12); }, 8000);
+    }
+    ASSERT_TRUE(named) << "the name dialog closes on a typed name";
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(saves_ + "/slot0.mor"); }, 5000))
+        << "the new player is saved";
 
     // "New game": the opening movie, skipped by its button, then the hall.
     ASSERT_TRUE(ClickUntil(512, 254, 964, 42, kSkipButton, 60)) << "the movie's skip button";
