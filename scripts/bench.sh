@@ -51,6 +51,7 @@ awk -F, -v brief="$brief" '
     if (col["error_occurred"] && $col["error_occurred"] == "true") { failed[group] = 1; next }
     if (col["engine"] && $col["engine"] != "" && col["baseline"] && $col["baseline"] != "") {
       engine[group] = $col["engine"]; baseline[group] = $col["baseline"]; unit[group] = counterUnit[group]
+      if (col["decoded"] && $col["decoded"] != "") decoded[group] = $col["decoded"]
     } else if (side == "Engine") {
       engine[group] = $col["real_time"]; unit[group] = $col["time_unit"]
     } else if (side == "Baseline") {
@@ -67,7 +68,9 @@ awk -F, -v brief="$brief" '
       }
       r = engine[g] / baseline[g]
       verdict = brief ? "not judged (brief)" : (r <= goal[g] ? "ok" : "MISSES GOAL")
-      printf "%-16s %13.2f %-2s %13.2f %-2s %7.2f %5.2f  %s\n", g, engine[g], unit[g], baseline[g], unit[g], r, goal[g], verdict
+      printf "%-16s %13.2f %-2s %13.2f %-2s %7.2f %5.2f  %s", g, engine[g], unit[g], baseline[g], unit[g], r, goal[g], verdict
+      if (g in decoded) printf " (decoded pictures %.2f %s)", decoded[g], unit[g]
+      printf "\n"
     }
     exit bad
   }' "$results"
