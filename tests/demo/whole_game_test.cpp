@@ -1,0 +1,157 @@
+// The demo as one game, played by input alone: a first start names the player, the opening
+// movie plays, every chapter is solved and left by its exit, the epilogue's closing talk plays
+// and the credits roll; the saved profile continues at the shore after a restart.
+
+#include <filesystem>
+#include <string>
+
+#include "engine/scene/dialogue.h"
+#include "tests/demo/solvers/chapter1.h"
+#if __has_include("tests/demo/solvers/chapter2.h")
+#include "tests/demo/solvers/chapter2.h"
+#define MOORFEN_HAS_CHAPTER2 1
+#endif
+#if __has_include("tests/demo/solvers/chapter3.h")
+#include "tests/demo/solvers/chapter3.h"
+#define MOORFEN_HAS_CHAPTER3 1
+#endif
+#if __has_include("tests/demo/solvers/chapter4.h")
+#include "tests/demo/solvers/chapter4.h"
+#define MOORFEN_HAS_CHAPTER4 1
+#endif
+
+namespace demo_test {
+namespace {
+
+constexpr int kNameOkX = 432, kNameOkY = 456;
+constexpr int kNewGameY = 254, kContinueY = 318;
+
+class WholeGame : public PuzzleRoomGame {
+protected:
+    // Frames of 100 ms until chapter n has started and its first scene waits for the player.
+    bool InChapter(int chapter) {
+        const std::string prefix = "\\node" + std::to_string(chapter) + "_";
+        for (int i = 0; i < 300; ++i) {
+            if (g_pGameState->GetNode() == chapter && Settled() &&
+                StrStrNoCase(SceneName().c_str(), prefix.c_str()))
+                return WaitForThePlayer(*this);
+            game.Frame(100);
+        }
+        ADD_FAILURE() << "chapter " << chapter << " never started; the scene is " << SceneName();
+        return false;
+    }
+    // The exit of the chapter just solved, clicked, and the next chapter's first scene.
+    bool Leave(int chapter) {
+        return ClickTheWayToChapter(*this, chapter + 1) && InChapter(chapter + 1);
+    }
+    PlayerProfile SavedProfile() {
+        std::string slot;
+        PlayerProfile saved;
+        EXPECT_TRUE(platform::ReadWholeFile(game.SaveFolder(kTitle) + "/slot0.mor", &slot));
+        EXPECT_EQ(slot.size(), kProfileFileSize);
+        if (slot.size() == kProfileFileSize)
+            EXPECT_TRUE(DecodeProfile(reinterpret_cast<const uint8_t*>(slot.data()), &saved));
+        return saved;
+    }
+};
+
+TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterARestart) {
+    std::filesystem::remove(game.SaveFolder(kTitle) + "/slot0.mor");
+    ASSERT_TRUE(Start());
+
+    // The logos, each skipped by a click, then the menu, which asks the first player's name.
+    for (int i = 0; i < 100 && !(Settled() && StrStrNoCase(SceneName().c_str(), "ui_name"));
+         ++i) {
+        if (Settled()) Click(512, 700);
+        game.Frame(100);
+    }
+    ASSERT_TRUE(QuicklyIn("ui_name")) << "no player yet: the name comes first";
+    for (char c : std::string("Ada Lane"))
+        game.Send(platform::WM_CHAR, platform::WPARAM(static_cast<unsigned char>(c)));
+    game.Frame(16);
+    Click(kNameOkX, kNameOkY);
+    ASSERT_TRUE(QuicklyIn("menu_main"));
+    EXPECT_STREQ(SavedProfile().name.c_str(), "Ada Lane");
+
+    // "New game": the opening movie plays to its end, then the hall.
+    Click(512, kNewGameY);
+    bool movie = false;
+    for (int i = 0; i < 400 && !(Settled() && StrStrNoCase(SceneName().c_str(), "node1_hall"));
+         ++i) {
+        movie = movie || (g_pCurrentScene && g_pCurrentScene->m_movie &&
+                          g_pEventLoop->IsCurrent("waitfor", "movie"));
+        game.Frame(100);
+    }
+    EXPECT_TRUE(movie) << "the opening movie played";
+    ASSERT_TRUE(QuicklyIn("node1_hall"));
+    EXPECT_EQ(g_pGameState->GetNode(), 1);
+
+    ASSERT_TRUE(PlayChapter1(*this));
+#ifdef MOORFEN_HAS_CHAPTER2
+    ASSERT_TRUE(Leave(1));
+    ASSERT_TRUE(PlayChapter2(*this));
+#endif
+#ifdef MOORFEN_HAS_CHAPTER3
+    ASSERT_TRUE(Leave(2));
+    ASSERT_TRUE(PlayChapter3(*this));
+#endif
+#ifdef MOORFEN_HAS_CHAPTER4
+    ASSERT_TRUE(Leave(3));
+    ASSERT_TRUE(PlayChapter4(*this));
+    ASSERT_TRUE(Leave(4));
+#else
+    // Until the later chapters are in the demo, chapter 1's boat is seen to lead on and the
+    // epilogue is started as the last chapter's exit starts it.
+    ASSERT_TRUE(ClickTheWayToChapter(*this, 2));
+    for (int i = 0; i < 10; ++i) game.Frame(100);
+    EXPECT_EQ(g_pGameState->GetNode(), 2);
+    g_pEventLoop->Clear();
+    g_pEventLoop->RunScript("node 5", nullptr);
+#endif
+
+    // The epilogue: the shore fades in, the closing talk plays with its portraits and voices,
+    // then the credits roll.
+    ASSERT_TRUE(QuicklyIn("node5_shore") || g_pDialogue->IsShown());
+    bool talked = false;
+    for (int i = 0; i < 600 && !(Settled() && StrStrNoCase(SceneName().c_str(), "menu_credits"));
+         ++i) {
+        if (g_pDialogue->ShowsDialog() && g_pDialogue->ShowsLine()) {
+            talked = talked || std::string(g_pDialogue->CurrentLine()->conversationId.c_str()) == "closing_talk";
+            if (g_pDialogue->CurrentFade() == DIALOGUE_SHOWN) {
+                const platform::RECT text = g_pDialogue->TextRect();
+                Click((text.left + text.right) / 2, (text.top + text.bottom) / 2);
+            }
+        }
+        game.Frame(100);
+    }
+    EXPECT_TRUE(talked) << "the closing talk played";
+    ASSERT_TRUE(QuicklyIn("menu_credits"));
+    EXPECT_EQ(GetNodeTag("epilogue_heard"), 1);
+    PlayerProfile saved = SavedProfile();
+    EXPECT_STREQ(saved.name.c_str(), "Ada Lane");
+    EXPECT_EQ(saved.node, 5);
+    EXPECT_STREQ(saved.lastScene.c_str(), "node5_shore");
+    EXPECT_EQ(saved.tagValues[0], 1) << "epilogue_heard";
+
+    // The credits lead back to the menu; the game ends.
+    Click(280, 664);
+    ASSERT_TRUE(QuicklyIn("menu_main"));
+    game.Stop();
+
+    // Started again, "Continue" returns to the shore, where the talk does not play again.
+    ASSERT_TRUE(Start());
+    for (int i = 0; i < 100 && !(Settled() && StrStrNoCase(SceneName().c_str(), "menu_main"));
+         ++i) {
+        if (Settled()) Click(512, 700);
+        game.Frame(100);
+    }
+    ASSERT_TRUE(QuicklyIn("menu_main"));
+    Click(512, kContinueY);
+    ASSERT_TRUE(QuicklyIn("node5_shore"));
+    EXPECT_EQ(g_pGameState->GetNode(), 5);
+    EXPECT_FALSE(g_pDialogue->IsShown());
+    EXPECT_TRUE(StrStrNoCase(g_pCurrentScene->m_sceneName.c_str(), "node5_shore"));
+}
+
+}  // namespace
+}  // namespace demo_test
