@@ -49,8 +49,9 @@ protected:
         PlayerProfile saved;
         EXPECT_TRUE(platform::ReadWholeFile(game.SaveFolder(kTitle) + "/slot0.mor", &slot));
         EXPECT_EQ(slot.size(), kProfileFileSize);
-        if (slot.size() == kProfileFileSize)
+        if (slot.size() == kProfileFileSize) {
             EXPECT_TRUE(DecodeProfile(reinterpret_cast<const uint8_t*>(slot.data()), &saved));
+        }
         return saved;
     }
 };
@@ -111,12 +112,16 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
 
     // The epilogue: the shore fades in, the closing talk plays with its portraits and voices,
     // then the credits roll.
-    ASSERT_TRUE(QuicklyIn("node5_shore") || g_pDialogue->IsShown());
+    for (int i = 0; i < 200 && !StrStrNoCase(SceneName().c_str(), "node5_shore"); ++i)
+        game.Frame(100);
+    ASSERT_TRUE(StrStrNoCase(SceneName().c_str(), "node5_shore")) << SceneName();
+    EXPECT_EQ(g_pGameState->GetNode(), 5);
     bool talked = false;
     for (int i = 0; i < 600 && !(Settled() && StrStrNoCase(SceneName().c_str(), "menu_credits"));
          ++i) {
         if (g_pDialogue->ShowsDialog() && g_pDialogue->ShowsLine()) {
-            talked = talked || std::string(g_pDialogue->CurrentLine()->conversationId.c_str()) == "closing_talk";
+            const std::string id = g_pDialogue->CurrentLine()->conversationId.c_str();
+            talked = talked || id == "closing_talk";
             if (g_pDialogue->CurrentFade() == DIALOGUE_SHOWN) {
                 const platform::RECT text = g_pDialogue->TextRect();
                 Click((text.left + text.right) / 2, (text.top + text.bottom) / 2);
