@@ -157,29 +157,6 @@ bool PutShard(PuzzleRoomGame& g, int shard, int placeX, int placeY) {
 
 CPuzzleHog* Hog() { return PuzzleRoomGame::ControllerAs<CPuzzleHog>(); }
 
-// Where a player would click the item: the point of it deepest inside what shows of it.
-bool VisiblePoint(const CGameObject* item, int* x, int* y) {
-    const int left = int(item->m_position.x), top = int(item->m_position.y);
-    auto hit = [&](int px, int py) {
-        return g_pCurrentScene->GetItemAt(int16_t(px), int16_t(py)) == item;
-    };
-    int best = -1;
-    for (int py = top; py < top + item->m_imageHeight; py += 2)
-        for (int px = left; px < left + item->m_imageWidth; px += 2) {
-            if (!hit(px, py)) continue;
-            int depth = 0;
-            while (depth < 12 && hit(px - depth - 1, py) && hit(px + depth + 1, py) &&
-                   hit(px, py - depth - 1) && hit(px, py + depth + 1))
-                ++depth;
-            if (depth > best) {
-                best = depth;
-                *x = px;
-                *y = py;
-            }
-        }
-    return best >= 0;
-}
-
 // A click on a way out of the room, then the next room settled.
 bool Walk(PuzzleRoomGame& g, int x, int y, const char* room) {
     g.Click(x, y);
@@ -428,7 +405,7 @@ bool JoinThePipes(PuzzleRoomGame& g) {
             REQUIRE(turns < 4);  // the tile shows the wanted openings within a turn round
             if (GetNodeTag("annex_pipes")) break;
             g.Click(100 + 100 * (cell % 6) + 50, 50 + 100 * (cell / 6) + 50);
-            for (int i = 0; i < 5; ++i) g.game.Frame(100);
+            for (int i = 0; i < 4; ++i) g.game.Frame(100);  // a quarter turn takes 0.36 s
         }
     }
     REQUIRE(g.SolvedWithBanner("annex_pipes"));
@@ -531,6 +508,28 @@ bool MendTheMirror(PuzzleRoomGame& g) {
     return true;
 }
 
+bool PointOnItem(const CGameObject* item, int* x, int* y) {
+    const int left = int(item->m_position.x), top = int(item->m_position.y);
+    auto hit = [&](int px, int py) {
+        return g_pCurrentScene->GetItemAt(int16_t(px), int16_t(py)) == item;
+    };
+    int best = -1;
+    for (int py = top; py < top + item->m_imageHeight; py += 2)
+        for (int px = left; px < left + item->m_imageWidth; px += 2) {
+            if (!hit(px, py)) continue;
+            int depth = 0;
+            while (depth < 12 && hit(px - depth - 1, py) && hit(px + depth + 1, py) &&
+                   hit(px, py - depth - 1) && hit(px, py + depth + 1))
+                ++depth;
+            if (depth > best) {
+                best = depth;
+                *x = px;
+                *y = py;
+            }
+        }
+    return best >= 0;
+}
+
 bool FindInTheStore(PuzzleRoomGame& g, size_t count) {
     for (size_t found = 0; found < count;) {
         REQUIRE(Hog() != nullptr);
@@ -541,10 +540,11 @@ bool FindInTheStore(PuzzleRoomGame& g, size_t count) {
                 break;
             }
         REQUIRE(next != nullptr);
-        g.Frames(20);  // a player's pace: the sounds of one find end before the next
+        // A player's pace: the sounds of one find end before the next.
+        for (int i = 0; i < 4; ++i) g.game.Frame(100);
         for (int i = 0; i < 200 && !g.Settled(); ++i) g.Frames(1);
         int x = 0, y = 0;
-        REQUIRE(VisiblePoint(next->item, &x, &y));
+        REQUIRE(PointOnItem(next->item, &x, &y));
         g.Click(x, y);
         EXPECT_EQ(next->found, 1) << next->item->m_description.get();
         REQUIRE(next->found == 1);

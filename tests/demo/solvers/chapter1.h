@@ -35,6 +35,8 @@ bool PlayTheOrgan(PuzzleRoomGame& game);
 bool CrossTheMarshBridge(PuzzleRoomGame& game);
 bool MendTheMirror(PuzzleRoomGame& game);
 
+// Where a player would click a hidden-object item: the point of it deepest inside what shows.
+bool PointOnItem(const CGameObject* item, int* x, int* y);
 // The store room's hidden-object game: finds count unfound things of the list, in list order.
 bool FindInTheStore(PuzzleRoomGame& game, size_t count);
 // From the tower: into the store room, everything found, settled on the roof.
