@@ -88,27 +88,35 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
     EXPECT_EQ(g_pGameState->GetNode(), 1);
 
     ASSERT_TRUE(PlayChapter1(*this));
+    int chapter = 1;
 #ifdef MOORFEN_HAS_CHAPTER2
     ASSERT_TRUE(Leave(1));
     ASSERT_TRUE(PlayChapter2(*this));
+    chapter = 2;
 #endif
 #ifdef MOORFEN_HAS_CHAPTER3
+    ASSERT_EQ(chapter, 2) << "the chapters are played in order";
     ASSERT_TRUE(Leave(2));
     ASSERT_TRUE(PlayChapter3(*this));
+    chapter = 3;
 #endif
 #ifdef MOORFEN_HAS_CHAPTER4
+    ASSERT_EQ(chapter, 3) << "the chapters are played in order";
     ASSERT_TRUE(Leave(3));
     ASSERT_TRUE(PlayChapter4(*this));
-    ASSERT_TRUE(Leave(4));
-#else
-    // Until the later chapters are in the demo, chapter 1's boat is seen to lead on and the
-    // epilogue is started as the last chapter's exit starts it.
-    ASSERT_TRUE(ClickTheWayToChapter(*this, 2));
-    for (int i = 0; i < 10; ++i) game.Frame(100);
-    EXPECT_EQ(g_pGameState->GetNode(), 2);
-    g_pEventLoop->Clear();
-    g_pEventLoop->RunScript("node 5", nullptr);
+    chapter = 4;
 #endif
+    if (chapter == 4) {
+        ASSERT_TRUE(Leave(4));
+    } else {
+        // Until every chapter is in the demo, the last one there is seen to lead on, and the
+        // epilogue is started as the last chapter's exit starts it.
+        ASSERT_TRUE(ClickTheWayToChapter(*this, chapter + 1));
+        for (int i = 0; i < 10; ++i) game.Frame(100);
+        EXPECT_EQ(g_pGameState->GetNode(), chapter + 1);
+        g_pEventLoop->Clear();
+        g_pEventLoop->RunScript("node 5", nullptr);
+    }
 
     // The epilogue: the shore fades in, the closing talk plays with its portraits and voices,
     // then the credits roll.

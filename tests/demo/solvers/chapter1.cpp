@@ -600,9 +600,18 @@ bool PlayChapter1(PuzzleRoomGame& g) {
     g.Click(512, 330);
     REQUIRE(WaitForThePlayer(g));
     REQUIRE(GetNodeTag("gate_open") == 1);
+
+    // The pond beside the garden: its lantern and fireflies, and the rings a click sends
+    // across the water. (The boathouse beyond the pond is played from here.)
+    REQUIRE(Walk(g, 180, 380, "node1_pond"));
+    g.Click(512, 460);
+    REQUIRE(WaitForThePlayer(g));
+    REQUIRE(GetNodeTag("pond_rippled") == 1);
+    REQUIRE(Walk(g, 512, 600, "node1_garden"));
     REQUIRE(Walk(g, 512, 330, "node1_tower"));
 
-    // The store room, which leads up to the roof once it is cleared.
+    // The store room, which leads up to the roof once it is cleared. (The loft above the roof
+    // is played from the roof.)
     REQUIRE(ClearTheStore(g));
     REQUIRE(Walk(g, 512, 600, "node1_tower"));
 
