@@ -157,172 +157,285 @@ std::string DesktopName(const testing::TestParamInfo<Desktop>& info) {
            (info.param.silentManager ? "UnansweredRequest" : "");
 }
 
-class DemoUnderX : public testing::TestWithParam<Desktop> {};
+// The real executable started in its own X server on a copy of the demo, with the helpers a
+// test needs to see the screen and to point, click and type as a player does.
+class DemoUnderX : public testing::TestWithParam<Desktop> {
+protected:
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (!root_.empty()) fs::remove_all(root_);
+    }
+
+    // False with the test skipped when the tools or the server are missing.
+    bool Launch(bool withPlayer) {
+        desktop_ = GetParam();
+        for (const char* tool : {"Xvfb", "xdotool", "import"})
+            if (Capture(std::string("command -v ") + tool).empty()) {
+                skipped_ = std::string(tool) + " is not installed (scripts/install-deps.sh installs it)";
+                return false;
+            }
+        if (!x_.Start(desktop_.width, desktop_.height)) {
+            skipped_ = "Xvfb could not start";
+            return false;
+        }
+        if (desktop_.silentManager) {
+            EXPECT_TRUE(manager_.Claim(x_.Name()));
+        }
+        env_ = "DISPLAY=" + x_.Name() + " ";
+
+        char pattern[] = "/tmp/moorfen-xvfb-XXXXXX";
+        root_ = mkdtemp(pattern);
+        fs::copy(DemoFolder(), root_ + "/game", fs::copy_options::recursive);
+        saves_ = root_ + "/share/Brindlow Entertainment/" + kTitle;
+        fs::create_directories(saves_);
+        std::ofstream(saves_ + "/options.mor", std::ios::binary)
+            .write(reinterpret_cast<const char*>(desktop_.fullScreen ? kFullScreenOptions
+                                                                     : kWindowOptions),
+                   16);
+        if (withPlayer) {
+            // A saved player, so the menu asks for no name.
+            PlayerProfile tester;
+            tester.name = "Tester";
+            uint8_t slot[kProfileFileSize];
+            EncodeProfile(tester, slot);
+            std::ofstream(saves_ + "/slot0.mor", std::ios::binary)
+                .write(reinterpret_cast<const char*>(slot), sizeof slot);
+        }
+        std::string exe = testing_support::BinaryDir() + "/moorfen";
+
+        pid_ = fork();
+        EXPECT_GE(pid_, 0);
+        if (pid_ == 0) {
+            if (chdir((root_ + "/game").c_str()) != 0) _exit(90);
+            setenv("DISPLAY", x_.Name().c_str(), 1);
+            setenv("XDG_DATA_HOME", (root_ + "/share").c_str(), 1);
+            setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
+            setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card is needed
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("MOORFEN_HEADLESS");
+            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+            _exit(91);
+        }
+
+        WaitFor([&] {
+            window_ = Capture(env_ + "xdotool search --onlyvisible --name '^" + kTitle +
+                              "$' 2>/dev/null");
+            window_ = window_.substr(0, window_.find('\n'));
+            return !window_.empty();
+        }, 45000);  // a start under a sanitizer on a loaded machine is slow
+        // A manager would give the new window the focus; without one SDL takes it itself.
+        if (desktop_.silentManager && !window_.empty())
+            Capture(env_ + "xdotool windowfocus " + window_);
+        expectedWidth_ = desktop_.fullScreen ? desktop_.width : 1024;
+        expectedHeight_ = desktop_.fullScreen ? desktop_.height : 768;
+        if (!window_.empty()) {
+            // The system may take a moment to carry a mode out.
+            WaitFor([&] {
+                Measure();
+                return width_ == expectedWidth_ && height_ == expectedHeight_;
+            }, 5000);
+        }
+        EXPECT_FALSE(window_.empty()) << "no window titled " << kTitle << "; the server's windows:\n"
+                                      << Capture(env_ + "xwininfo -root -tree 2>&1");
+        // The 1024x768 picture scaled to the window's real size, centred.
+        scale_ = std::min(width_ / 1024.0, height_ / 768.0);
+        originX_ = left_ + (width_ - 1024 * scale_) / 2;
+        originY_ = top_ + (height_ - 768 * scale_) / 2;
+        return !window_.empty();
+    }
+
+    void Measure() {
+        std::istringstream geometry(Capture(env_ + "xdotool getwindowgeometry --shell " + window_));
+        for (std::string line; std::getline(geometry, line);) {
+            if (line.rfind("X=", 0) == 0) left_ = std::atoi(line.c_str() + 2);
+            if (line.rfind("Y=", 0) == 0) top_ = std::atoi(line.c_str() + 2);
+            if (line.rfind("WIDTH=", 0) == 0) width_ = std::atoi(line.c_str() + 6);
+            if (line.rfind("HEIGHT=", 0) == 0) height_ = std::atoi(line.c_str() + 7);
+        }
+    }
+    // Picture pixels to screen pixels.
+    int ScreenX(double px) const { return int(originX_ + px * scale_); }
+    int ScreenY(double py) const { return int(originY_ + py * scale_); }
+    bool Grab() {
+        return ParsePpm(Capture(env_ + "import -window root -depth 8 ppm:- 2>/dev/null"), &screen_);
+    }
+    Rgb Seen(double px, double py) const { return screen_.At(ScreenX(px), ScreenY(py)); }
+    bool Shows(double px, double py, Rgb colour, int tolerance) {
+        return Grab() && Distance(Seen(px, py), colour) < tolerance;
+    }
+    void PointAt(double px, double py) {
+        Capture(env_ + "xdotool mousemove " + std::to_string(ScreenX(px)) + " " +
+                std::to_string(ScreenY(py)));
+    }
+    void ClickAt(double px, double py) {
+        PointAt(px, py);
+        Capture(env_ + "xdotool click 1");
+    }
+    // Clicks until the screen shows the colour at a place: a loaded machine may still be
+    // fading when the first click arrives, and clicks during a fade go nowhere.
+    bool ClickUntil(double px, double py, double seenX, double seenY, Rgb colour, int tolerance,
+                    int milliseconds = 15000) {
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            ClickAt(px, py);
+            PointAt(1000, 20);
+            if (WaitFor([&] { return Shows(seenX, seenY, colour, tolerance); }, milliseconds / 4))
+                return true;
+        }
+        return false;
+    }
+    void Type(const std::string& text) {
+        Capture(env_ + "xdotool type --delay 60 '" + text + "'");
+    }
+
+    bool StillRunning() {
+        int status = 0;
+        return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+    }
+    // Waits for the game to end by itself; its exit status, or -1.
+    int ExitStatus(int milliseconds) {
+        int status = 0;
+        if (!WaitFor([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, milliseconds))
+            return -1;
+        pid_ = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    int Terminate() {
+        EXPECT_EQ(kill(pid_, SIGTERM), 0);
+        return ExitStatus(10000);
+    }
+
+    std::string skipped_;
+    Desktop desktop_{};
+    XServer x_;
+    SilentWindowManager manager_;
+    std::string env_, root_, saves_, window_;
+    pid_t pid_ = -1;
+    int left_ = -1, top_ = -1, width_ = 0, height_ = 0;
+    int expectedWidth_ = 0, expectedHeight_ = 0;
+    double scale_ = 1, originX_ = 0, originY_ = 0;
+    Screen screen_;
+};
 
 TEST_P(DemoUnderX, ThePictureAndTheClicksFollowTheRealWindow) {
-    const Desktop desktop = GetParam();
-    for (const char* tool : {"Xvfb", "xdotool", "import"})
-        if (Capture(std::string("command -v ") + tool).empty())
-            GTEST_SKIP() << tool << " is not installed (scripts/install-deps.sh installs it)";
-    XServer x;
-    if (!x.Start(desktop.width, desktop.height)) GTEST_SKIP() << "Xvfb could not start";
-    SilentWindowManager manager;
-    if (desktop.silentManager) {
-        ASSERT_TRUE(manager.Claim(x.Name()));
+    if (!Launch(true)) {
+        if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+        FAIL() << "no window";
     }
-    const std::string env = "DISPLAY=" + x.Name() + " ";
-
-    char pattern[] = "/tmp/moorfen-xvfb-XXXXXX";
-    std::string root = mkdtemp(pattern);
-    fs::copy(DemoFolder(), root + "/game", fs::copy_options::recursive);
-    std::string saves = root + "/share/Brindlow Entertainment/" + kTitle;
-    fs::create_directories(saves);
-    std::ofstream(saves + "/options.mor", std::ios::binary)
-        .write(reinterpret_cast<const char*>(desktop.fullScreen ? kFullScreenOptions
-                                                                : kWindowOptions),
-               16);
-    // A saved player, so the menu asks for no name.
-    PlayerProfile tester;
-    tester.name = "Tester";
-    uint8_t slot[kProfileFileSize];
-    EncodeProfile(tester, slot);
-    std::ofstream(saves + "/slot0.mor", std::ios::binary)
-        .write(reinterpret_cast<const char*>(slot), sizeof slot);
-    std::string exe = testing_support::BinaryDir() + "/moorfen";
-
-    pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        if (chdir((root + "/game").c_str()) != 0) _exit(90);
-        setenv("DISPLAY", x.Name().c_str(), 1);
-        setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card is needed
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("MOORFEN_HEADLESS");
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(91);
-    }
-
-    std::string window;
-    int left = -1, top = -1, width = 0, height = 0;
-    auto measure = [&] {
-        std::istringstream geometry(Capture(env + "xdotool getwindowgeometry --shell " + window));
-        for (std::string line; std::getline(geometry, line);) {
-            if (line.rfind("X=", 0) == 0) left = std::atoi(line.c_str() + 2);
-            if (line.rfind("Y=", 0) == 0) top = std::atoi(line.c_str() + 2);
-            if (line.rfind("WIDTH=", 0) == 0) width = std::atoi(line.c_str() + 6);
-            if (line.rfind("HEIGHT=", 0) == 0) height = std::atoi(line.c_str() + 7);
-        }
-    };
-    WaitFor([&] {
-        window = Capture(env + "xdotool search --onlyvisible --name '^" + kTitle + "$' 2>/dev/null");
-        window = window.substr(0, window.find('\n'));
-        return !window.empty();
-    }, 45000);  // a start under a sanitizer on a loaded machine is slow
-    // A manager would give the new window the focus; without one SDL takes it itself.
-    if (desktop.silentManager && !window.empty())
-        Capture(env + "xdotool windowfocus " + window);
-    const int expectedWidth = desktop.fullScreen ? desktop.width : 1024;
-    const int expectedHeight = desktop.fullScreen ? desktop.height : 768;
-    if (!window.empty()) {
-        // The system may take a moment to carry a mode out.
-        WaitFor([&] {
-            measure();
-            return width == expectedWidth && height == expectedHeight;
-        }, 5000);
-    }
-    EXPECT_FALSE(window.empty()) << "no window titled " << kTitle << "; the server's windows:\n"
-                                 << Capture(env + "xwininfo -root -tree 2>&1");
-    EXPECT_EQ(width, expectedWidth);
-    EXPECT_EQ(height, expectedHeight);
-    if (desktop.fullScreen) {
-        EXPECT_EQ(left, 0);
-        EXPECT_EQ(top, 0);
+    EXPECT_EQ(width_, expectedWidth_);
+    EXPECT_EQ(height_, expectedHeight_);
+    if (desktop_.fullScreen) {
+        EXPECT_EQ(left_, 0);
+        EXPECT_EQ(top_, 0);
     } else {
-        EXPECT_EQ(left, (desktop.width - 1024) / 2) << "centred";
-        EXPECT_EQ(top, (desktop.height - 768) / 2) << "centred";
+        EXPECT_EQ(left_, (desktop_.width - 1024) / 2) << "centred";
+        EXPECT_EQ(top_, (desktop_.height - 768) / 2) << "centred";
     }
 
-    // The 1024x768 picture scaled to the window's real size, centred: picture pixels to screen.
-    const double scale = std::min(width / 1024.0, height / 768.0);
-    const double originX = left + (width - 1024 * scale) / 2;
-    const double originY = top + (height - 768 * scale) / 2;
-    auto screenX = [&](double px) { return int(originX + px * scale); };
-    auto screenY = [&](double py) { return int(originY + py * scale); };
-    Screen screen;
-    auto grab = [&] {
-        return ParsePpm(Capture(env + "import -window root -depth 8 ppm:- 2>/dev/null"), &screen);
-    };
-    auto shows = [&](double px, double py, Rgb colour, int tolerance) {
-        return grab() && Distance(screen.At(screenX(px), screenY(py)), colour) < tolerance;
-    };
-    auto pointAt = [&](double px, double py) {
-        Capture(env + "xdotool mousemove " + std::to_string(screenX(px)) + " " +
-                std::to_string(screenY(py)));
-    };
-
-    if (!window.empty()) {
-        // The logos last five seconds each; a click moves on to the menu.
-        EXPECT_TRUE(WaitFor([&] {
-            if (shows(393, 254, kMenuButtonEdge, 40)) return true;
-            pointAt(512, 700);
-            Capture(env + "xdotool click 1");
-            return false;
-        }, 30000)) << "the main menu";
-        // Faded in, "New game" starts the chapter in the hall.
-        bool started = false;
-        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
-            pointAt(512, 254);
-            Capture(env + "xdotool click 1");
-            started = WaitFor([&] { return shows(500, 200, kDoor, 60); }, 15000);
-        }
-        EXPECT_TRUE(started) << "the hall's door";
-        // Black bars where the window is wider or taller than the scaled picture.
-        if (originY - top >= 4) {
-            EXPECT_LT(Distance(screen.At(left + width / 2, top + 1), kBlack), 10) << "top bar";
-        }
-        if (originX - left >= 4) {
-            EXPECT_LT(Distance(screen.At(left + 1, top + height / 2), kBlack), 10) << "left bar";
-        }
-        // Faded in, the door shows its own colour; clicks during a fade go nowhere.
-        EXPECT_TRUE(WaitFor([&] { return shows(500, 200, kDoor, 12); }, 10000))
-            << "the hall faded in";
-
-        // The drawn cursor's tip is where the pointer is: over the door it is the forward arrow.
-        pointAt(500, 300);
-        EXPECT_TRUE(WaitFor([&] { return shows(500 + 4, 300 + 14, kForwardCursor, 60); }, 5000))
-            << "the game's cursor is drawn under the pointer";
-        // A loaded machine may still be finishing the fade: the click is given a few tries.
-        bool through = false;
-        for (int attempt = 0; attempt < 3 && !through; ++attempt) {
-            pointAt(500, 300);
-            Capture(env + "xdotool click 1");
-            pointAt(1000, 20);
-            through = WaitFor([&] { return shows(512, 330, kGateClosed, 40); }, 5000);
-        }
-        EXPECT_TRUE(through) << "the click on the door leads to the garden gate";
+    // The logos last five seconds each; a click moves on to the menu.
+    EXPECT_TRUE(WaitFor([&] {
+        if (Shows(393, 254, kMenuButtonEdge, 40)) return true;
+        ClickAt(512, 700);
+        return false;
+    }, 30000)) << "the main menu";
+    // Faded in, "New game" starts the chapter in the hall.
+    bool started = false;
+    for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ClickAt(512, 254);
+        started = WaitFor([&] { return Shows(500, 200, kDoor, 60); }, 15000);
     }
-
-    int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the game ended by itself";
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 10000);
-    if (!ended) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
+    EXPECT_TRUE(started) << "the hall's door";
+    // Black bars where the window is wider or taller than the scaled picture.
+    if (originY_ - top_ >= 4) {
+        EXPECT_LT(Distance(screen_.At(left_ + width_ / 2, top_ + 1), kBlack), 10) << "top bar";
     }
-    fs::remove_all(root);
-    ASSERT_TRUE(ended) << "no shutdown within 10 seconds of SIGTERM";
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (originX_ - left_ >= 4) {
+        EXPECT_LT(Distance(screen_.At(left_ + 1, top_ + height_ / 2), kBlack), 10) << "left bar";
+    }
+    // Faded in, the door shows its own colour; clicks during a fade go nowhere.
+    EXPECT_TRUE(WaitFor([&] { return Shows(500, 200, kDoor, 12); }, 10000)) << "the hall faded in";
+
+    // The drawn cursor's tip is where the pointer is: over the door it is the forward arrow.
+    PointAt(500, 300);
+    EXPECT_TRUE(WaitFor([&] { return Shows(500 + 4, 300 + 14, kForwardCursor, 60); }, 5000))
+        << "the game's cursor is drawn under the pointer";
+    EXPECT_TRUE(ClickUntil(500, 300, 512, 330, kGateClosed, 40, 20000))
+        << "the click on the door leads to the garden gate";
+
+    ASSERT_TRUE(StillRunning()) << "the game ended by itself";
+    const int status = Terminate();
+    ASSERT_NE(status, -1) << "no shutdown within 10 seconds of SIGTERM";
+    EXPECT_EQ(status, 0);
+}
+
+constexpr Rgb kNameField{0x14, 0x16, 0x1e};
+constexpr Rgb kSkipButton{0x4a, 0x3a, 0x2a};
+constexpr Rgb kStudyLamp{0xff, 0xf0, 0xa0};
+constexpr Rgb kStudyCrests{0x7a, 0x30, 0x30};
+constexpr Rgb kGold{0xe0, 0xc0, 0x40};
+
+// A new player's first minutes in the real window: the logos, the menu asking for a name that
+// is typed on the keyboard, the opening movie skipped by its button, the hall, the study's gate
+// dials turned until the gate's lamp lights, then the way out through the bar's menu, the main
+// menu's Quit and the question it asks; the game ends by itself with status 0.
+using NewPlayerUnderX = DemoUnderX;
+
+TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
+    if (!Launch(false)) {
+        if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+        FAIL() << "no window";
+    }
+    // Through the logos to the name dialog over the menu.
+    ASSERT_TRUE(WaitFor([&] {
+        if (Shows(680, 385, kNameField, 12)) return true;
+        ClickAt(512, 700);
+        return false;
+    }, 40000)) << "the name dialog";
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    Type("Ann");
+    ASSERT_TRUE(ClickUntil(432, 456, 393, 254, kMenuButtonEdge, 40)) << "named, back at the menu";
+    EXPECT_TRUE(fs::exists(saves_ + "/slot0.mor")) << "the new player is saved";
+
+    // "New game": the opening movie, skipped by its button, then the hall.
+    ASSERT_TRUE(ClickUntil(512, 254, 964, 42, kSkipButton, 60)) << "the movie's skip button";
+    ASSERT_TRUE(ClickUntil(964, 42, 500, 200, kDoor, 12, 20000)) << "the hall after the movie";
+
+    // The study, and its gate dials: the first turned three quarters, the second two.
+    ASSERT_TRUE(ClickUntil(925, 330, 794, 350, kStudyCrests, 40, 20000)) << "the study";
+    ASSERT_TRUE(ClickUntil(230, 350, 272, 300, kGold, 60)) << "the gate dials";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    for (int i = 0; i < 3; ++i) {
+        ClickAt(380, 300);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    for (int i = 0; i < 2; ++i) {
+        ClickAt(644, 300);
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    }
+    PointAt(1000, 20);
+    EXPECT_TRUE(WaitFor([&] { return Shows(230, 190, kStudyLamp, 40); }, 20000))
+        << "back in the study, the gate's lamp is lit";
+
+    // The bar's menu, the main menu, Quit and Yes.
+    ASSERT_TRUE(ClickUntil(40, 700, 393, 426, kMenuButtonEdge, 40)) << "the in-game menu";
+    ASSERT_TRUE(ClickUntil(512, 426, 393, 254, kMenuButtonEdge, 40)) << "the main menu";
+    ASSERT_TRUE(ClickUntil(512, 638, 373, 456, kMenuButtonEdge, 40)) << "the question";
+    ClickAt(432, 456);
+    const int status = ExitStatus(15000);
+    ASSERT_NE(status, -1) << "the game did not end after Yes";
+    EXPECT_EQ(status, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(NoWindowManager, DemoUnderX,
                          testing::Values(Desktop{1280, 1024, false}, Desktop{1280, 1024, true},
                                          Desktop{1600, 1200, false}, Desktop{1600, 1200, true},
                                          Desktop{1280, 1024, true, true}),
+                         DesktopName);
+INSTANTIATE_TEST_SUITE_P(NoWindowManager, NewPlayerUnderX,
+                         testing::Values(Desktop{1280, 1024, false}, Desktop{1600, 1200, true}),
                          DesktopName);
 
 }  // namespace
