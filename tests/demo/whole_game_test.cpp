@@ -107,7 +107,7 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
     chapter = 4;
 #endif
     if (chapter == 4) {
-        ASSERT_TRUE(Leave(4));
+        ASSERT_TRUE(ClickTheWayToChapter(*this, 5));  // the epilogue does not wait: it talks
     } else {
         // Until every chapter is in the demo, the last one there is seen to lead on, and the
         // epilogue is started as the last chapter's exit starts it.
