@@ -124,12 +124,13 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
         game.Frame(100);
     ASSERT_TRUE(StrStrNoCase(SceneName().c_str(), "node5_shore")) << SceneName();
     EXPECT_EQ(g_pGameState->GetNode(), 5);
-    bool talked = false;
+    bool talked = false, voiced = false;
     for (int i = 0; i < 600 && !(Settled() && StrStrNoCase(SceneName().c_str(), "menu_credits"));
          ++i) {
         if (g_pDialogue->ShowsDialog() && g_pDialogue->ShowsLine()) {
             const std::string id = g_pDialogue->CurrentLine()->conversationId.c_str();
             talked = talked || id == "closing_talk";
+            voiced = voiced || SoundLoaded("sounds\\VO\\closing_talk_01.ogg");
             if (g_pDialogue->CurrentFade() == DIALOGUE_SHOWN) {
                 const platform::RECT text = g_pDialogue->TextRect();
                 Click((text.left + text.right) / 2, (text.top + text.bottom) / 2);
@@ -138,6 +139,7 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
         game.Frame(100);
     }
     EXPECT_TRUE(talked) << "the closing talk played";
+    EXPECT_TRUE(voiced) << "its first line is voiced";
     ASSERT_TRUE(QuicklyIn("menu_credits"));
     EXPECT_EQ(GetNodeTag("epilogue_heard"), 1);
     PlayerProfile saved = SavedProfile();
