@@ -101,13 +101,19 @@ TEST_F(DemoGame, APlayerPlaysTheChapterAndTheSavedProfileContinuesIt) {
 
     // The key opens the gate: the open gate shows the garden through it.
     Click(512, 330);
+    // The chime is short: on a loaded machine it may be over before the gate settles.
+    bool gateHeard = false;
+    for (int i = 0; i < 120 && !gateHeard; ++i) {
+        Frames(1);
+        gateHeard = SoundLoaded("sounds\\gate.ogg");
+    }
+    EXPECT_TRUE(gateHeard);
     ASSERT_TRUE(SettleIn("node1_garden"));
     EXPECT_EQ(GetNodeTag("gate_open"), 1);
     // The bar marks the key used a moment after the use.
     auto keyState = [] { return g_pGameState->GetItemState(FindInventoryItem("key")->row); };
     for (int i = 0; i < 200 && keyState() != ITEM_USED; ++i) Frames(1);
     EXPECT_EQ(keyState(), ITEM_USED);
-    EXPECT_TRUE(SoundLoaded("sounds\\gate.ogg"));
     EXPECT_GT(Distance(Pixel(512, 330), kGateClosed), 40);
 
     Click(512, 330);

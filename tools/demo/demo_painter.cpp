@@ -1,6 +1,7 @@
 #include "tools/demo/demo_painter.h"
 
 #include "tools/demo/demo_lettering.h"
+#include "tools/demo/painter_loft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -840,6 +841,8 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
         Lanes(picture, FromArgb(c[0]), FromArgb(c[1]), std::atoi(spec.args[2].c_str()),
               {spec.args.begin() + 3, spec.args.end()});
+    } else if (IsLoftKind(kind)) {
+        return PaintLoft(spec, picture, error);
     } else {
         *error = "unknown paint kind " + kind;
         return false;
