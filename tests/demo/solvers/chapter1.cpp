@@ -12,6 +12,7 @@
 #include "engine/game/tutorial.h"
 #include "engine/objects/obj_item.h"
 #include "engine/scene/dialogue.h"
+#include "tests/demo/solvers/loft_solvers.h"
 #include "tests/support/puzzle_kit/book_solver.h"
 #include "tests/support/puzzle_kit/fuse_solver.h"
 
@@ -610,9 +611,24 @@ bool PlayChapter1(PuzzleRoomGame& g) {
     REQUIRE(Walk(g, 512, 600, "node1_garden"));
     REQUIRE(Walk(g, 512, 330, "node1_tower"));
 
-    // The store room, which leads up to the roof once it is cleared. (The loft above the roof
-    // is played from the roof.)
+    // The store room, which leads up to the roof once it is cleared, and the loft above: the
+    // book of dolls taken first, then the queens, the roof's hole and the doll.
     REQUIRE(ClearTheStore(g));
+    REQUIRE(Walk(g, 780, 360, "node1_loft"));
+    g.Click(785, 500);
+    REQUIRE(WaitForThePlayer(g));
+    REQUIRE(g_pInGameBar && g_pInGameBar->HasItem("book_voodoo"));
+    REQUIRE(Walk(g, 610, 440, "node1_loft_queens"));
+    REQUIRE(SolveQueens(g));
+    REQUIRE(g.QuicklyIn("node1_loft"));
+    REQUIRE(Walk(g, 230, 175, "node1_loft_roof"));
+    REQUIRE(SolveRoof(g));
+    REQUIRE(g.QuicklyIn("node1_loft"));
+    REQUIRE(Walk(g, 850, 350, "node1_loft_voodoo"));
+    REQUIRE(SolveVoodoo(g));
+    REQUIRE(g.QuicklyIn("node1_loft"));
+    REQUIRE(g.Lamp("loft_lamp_voodoo"));
+    REQUIRE(Walk(g, 512, 620, "node1_roof"));
     REQUIRE(Walk(g, 512, 600, "node1_tower"));
 
     // The annex, then the quay, where the boat waits once every lamp is lit.
