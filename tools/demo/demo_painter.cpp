@@ -1,7 +1,9 @@
 #include "tools/demo/demo_painter.h"
 
 #include "tools/demo/demo_lettering.h"
+#include "tools/demo/painter_lighthouse.h"
 #include "tools/demo/painter_loft.h"
+#include "tools/demo/painter_boathouse.h"
 
 #include <algorithm>
 #include <cmath>
@@ -841,8 +843,12 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
         Lanes(picture, FromArgb(c[0]), FromArgb(c[1]), std::atoi(spec.args[2].c_str()),
               {spec.args.begin() + 3, spec.args.end()});
+    } else if (IsLighthouseKind(kind)) {
+        return PaintLighthouse(spec, picture, error);
     } else if (IsLoftKind(kind)) {
         return PaintLoft(spec, picture, error);
+    } else if (IsBoathouseKind(kind)) {
+        return PaintBoathouse(spec, picture, error);
     } else {
         *error = "unknown paint kind " + kind;
         return false;
