@@ -23,26 +23,43 @@
 namespace demo_test {
 namespace {
 
+// The later chapters' plays, each from its settled start to its exit shown; none for a chapter
+// the demo does not have yet.
+using ChapterPlay = bool (*)(PuzzleRoomGame&);
+#ifdef MOORFEN_HAS_CHAPTER2
+constexpr ChapterPlay kChapter2 = PlayChapter2;
+#else
+constexpr ChapterPlay kChapter2 = nullptr;
+#endif
+#ifdef MOORFEN_HAS_CHAPTER3
+constexpr ChapterPlay kChapter3 = PlayChapter3;
+#else
+constexpr ChapterPlay kChapter3 = nullptr;
+#endif
+#ifdef MOORFEN_HAS_CHAPTER4
+constexpr ChapterPlay kChapter4 = PlayChapter4;
+#else
+constexpr ChapterPlay kChapter4 = nullptr;
+#endif
+constexpr ChapterPlay kLaterChapters[] = {kChapter2, kChapter3, kChapter4};
+
 constexpr int kNameOkX = 432, kNameOkY = 456;
 constexpr int kNewGameY = 254, kContinueY = 318;
 
 class WholeGame : public PuzzleRoomGame {
 protected:
-    // Frames of 100 ms until chapter n has started and its first scene waits for the player.
+    // Frames of 100 ms until chapter n has started in its first scene and, its talk hurried,
+    // the scene waits for the player.
     bool InChapter(int chapter) {
         const std::string prefix = "\\node" + std::to_string(chapter) + "_";
         for (int i = 0; i < 300; ++i) {
-            if (g_pGameState->GetNode() == chapter && Settled() &&
+            if (g_pGameState->GetNode() == chapter &&
                 StrStrNoCase(SceneName().c_str(), prefix.c_str()))
                 return WaitForThePlayer(*this);
             game.Frame(100);
         }
         ADD_FAILURE() << "chapter " << chapter << " never started; the scene is " << SceneName();
         return false;
-    }
-    // The exit of the chapter just solved, clicked, and the next chapter's first scene.
-    bool Leave(int chapter) {
-        return ClickTheWayToChapter(*this, chapter + 1) && InChapter(chapter + 1);
     }
     PlayerProfile SavedProfile() {
         std::string slot;
@@ -88,34 +105,24 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
     EXPECT_EQ(g_pGameState->GetNode(), 1);
 
     ASSERT_TRUE(PlayChapter1(*this));
-    int chapter = 1;
-#ifdef MOORFEN_HAS_CHAPTER2
-    ASSERT_TRUE(Leave(1));
-    ASSERT_TRUE(PlayChapter2(*this));
-    chapter = 2;
-#endif
-#ifdef MOORFEN_HAS_CHAPTER3
-    ASSERT_EQ(chapter, 2) << "the chapters are played in order";
-    ASSERT_TRUE(Leave(2));
-    ASSERT_TRUE(PlayChapter3(*this));
-    chapter = 3;
-#endif
-#ifdef MOORFEN_HAS_CHAPTER4
-    ASSERT_EQ(chapter, 3) << "the chapters are played in order";
-    ASSERT_TRUE(Leave(3));
-    ASSERT_TRUE(PlayChapter4(*this));
-    chapter = 4;
-#endif
-    if (chapter == 4) {
-        ASSERT_TRUE(ClickTheWayToChapter(*this, 5));  // the epilogue does not wait: it talks
-    } else {
-        // Until every chapter is in the demo, the last one there is seen to lead on, and the
-        // epilogue is started as the last chapter's exit starts it.
-        ASSERT_TRUE(ClickTheWayToChapter(*this, chapter + 1));
-        for (int i = 0; i < 10; ++i) game.Frame(100);
-        EXPECT_EQ(g_pGameState->GetNode(), chapter + 1);
-        g_pEventLoop->Clear();
-        g_pEventLoop->RunScript("node 5", nullptr);
+    // Each chapter left by its exit into the next one there is, and played from its start.
+    // Until every chapter is in the demo, a missing one is seen to be led to and then passed
+    // over as its own exit would pass on.
+    int at = 1;
+    for (int chapter = 2; chapter <= 5; ++chapter) {
+        const ChapterPlay play = chapter < 5 ? kLaterChapters[chapter - 2] : nullptr;
+        if (chapter < 5 && !play) continue;
+        ASSERT_TRUE(ClickTheWayToChapter(*this, at + 1));
+        if (at + 1 != chapter) {
+            for (int i = 0; i < 10; ++i) game.Frame(100);
+            EXPECT_EQ(g_pGameState->GetNode(), at + 1);
+            g_pEventLoop->Clear();
+            g_pEventLoop->RunScript(("node " + std::to_string(chapter)).c_str(), nullptr);
+        }
+        if (chapter == 5) break;  // the epilogue does not wait: it talks
+        ASSERT_TRUE(InChapter(chapter));
+        ASSERT_TRUE(play(*this)) << "chapter " << chapter;
+        at = chapter;
     }
 
     // The epilogue: the shore fades in, the closing talk plays with its portraits and voices,

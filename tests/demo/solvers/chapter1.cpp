@@ -12,6 +12,7 @@
 #include "engine/game/tutorial.h"
 #include "engine/objects/obj_item.h"
 #include "engine/scene/dialogue.h"
+#include "tests/demo/solvers/boathouse_solvers.h"
 #include "tests/demo/solvers/loft_solvers.h"
 #include "tests/support/puzzle_kit/book_solver.h"
 #include "tests/support/puzzle_kit/fuse_solver.h"
@@ -603,11 +604,23 @@ bool PlayChapter1(PuzzleRoomGame& g) {
     REQUIRE(GetNodeTag("gate_open") == 1);
 
     // The pond beside the garden: its lantern and fireflies, and the rings a click sends
-    // across the water. (The boathouse beyond the pond is played from here.)
+    // across the water; then the boathouse on the far bank, with its rack, tiles and paintings.
     REQUIRE(Walk(g, 180, 380, "node1_pond"));
     g.Click(512, 460);
     REQUIRE(WaitForThePlayer(g));
     REQUIRE(GetNodeTag("pond_rippled") == 1);
+    REQUIRE(Walk(g, 160, 340, "node1_boathouse"));
+    REQUIRE(Walk(g, 512, 450, "node1_boathouse_pool"));
+    REQUIRE(SolvePool(g));
+    REQUIRE(g.QuicklyIn("node1_boathouse"));
+    REQUIRE(Walk(g, 180, 250, "node1_boathouse_venn"));
+    REQUIRE(SolveVenn(g));
+    REQUIRE(g.QuicklyIn("node1_boathouse"));
+    REQUIRE(Walk(g, 830, 240, "node1_boathouse_paint"));
+    REQUIRE(SolvePaintings(g));
+    REQUIRE(g.QuicklyIn("node1_boathouse"));
+    REQUIRE(g.Lamp("boathouse_lamp_paint"));
+    REQUIRE(Walk(g, 512, 600, "node1_pond"));
     REQUIRE(Walk(g, 512, 600, "node1_garden"));
     REQUIRE(Walk(g, 512, 330, "node1_tower"));
 
