@@ -2,6 +2,7 @@
 
 #include "tools/demo/demo_lettering.h"
 #include "tools/demo/painter_lighthouse.h"
+#include "tools/demo/painter_chapel.h"
 #include "tools/demo/painter_loft.h"
 #include "tools/demo/painter_boathouse.h"
 
@@ -833,6 +834,7 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
             return false;
         }
         PipeTile(picture, FromArgb(c[0]), FromArgb(c[1]), openings);
+    } else if (IsChapelKind(kind)) { return PaintChapel(spec, picture, error);
     } else if (kind == "lanes") {
         // Boarded walkways over dark water: wall and floor colours, the walkways' half width,
         // then each walkway as x1 y1 x2 y2 in the picture's pixels.
