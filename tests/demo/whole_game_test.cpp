@@ -168,11 +168,13 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
         game.Frame(100);
     }
     ASSERT_TRUE(QuicklyIn("menu_main"));
+    game.Frame(16);
+    ASSERT_EQ(g_pCurrentScene->m_textList.Entries().size(), 1u);
+    EXPECT_EQ(g_pCurrentScene->m_textList.Entries()[0]->text, "Welcome back to Moorfen, Ada Lane.");
     Click(512, kContinueY);
     ASSERT_TRUE(QuicklyIn("node5_shore"));
     EXPECT_EQ(g_pGameState->GetNode(), 5);
     EXPECT_FALSE(g_pDialogue->IsShown());
-    EXPECT_TRUE(StrStrNoCase(g_pCurrentScene->m_sceneName.c_str(), "node5_shore"));
 }
 
 }  // namespace
