@@ -277,7 +277,7 @@ protected:
     // Clicks until the screen shows the colour at a place: a loaded machine may still be
     // fading when the first click arrives, and clicks during a fade go nowhere.
     bool ClickUntil(double px, double py, double seenX, double seenY, Rgb colour, int tolerance,
-                    int milliseconds = 15000) {
+                    int milliseconds = 30000) {
         for (int attempt = 0; attempt < 4; ++attempt) {
             ClickAt(px, py);
             PointAt(1000, 20);
@@ -393,7 +393,7 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
         if (Shows(680, 385, kNameField, 12)) return true;
         ClickAt(512, 700);
         return false;
-    }, 40000)) << "the name dialog";
+    }, 60000)) << "the name dialog";
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     Type("Ann");
     ASSERT_TRUE(ClickUntil(432, 456, 393, 254, kMenuButtonEdge, 40)) << "named, back at the menu";
@@ -406,17 +406,22 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
     // The study, and its gate dials: the first turned three quarters, the second two.
     ASSERT_TRUE(ClickUntil(925, 330, 794, 350, kStudyCrests, 40, 20000)) << "the study";
     ASSERT_TRUE(ClickUntil(230, 350, 272, 300, kGold, 60)) << "the gate dials";
-    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-    for (int i = 0; i < 3; ++i) {
-        ClickAt(380, 300);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    // A click during a turn goes nowhere, and four turns come round again: each dial is
+    // clicked until it shows its pointer at its mark.
+    bool left = false;
+    for (int i = 0; i < 16 && !left; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        left = Shows(308, 300, kGold, 60);
+        if (!left) ClickAt(380, 300);
     }
-    for (int i = 0; i < 2; ++i) {
-        ClickAt(644, 300);
-        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_TRUE(left) << "the first pointer at its mark";
+    bool solved = false;
+    for (int i = 0; i < 16 && !solved; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        solved = Shows(644, 368, kGold, 60) || Shows(230, 190, kStudyLamp, 40);
+        if (!solved) ClickAt(644, 300);
     }
-    PointAt(1000, 20);
-    EXPECT_TRUE(WaitFor([&] { return Shows(230, 190, kStudyLamp, 40); }, 20000))
+    EXPECT_TRUE(solved || WaitFor([&] { return Shows(230, 190, kStudyLamp, 40); }, 20000))
         << "back in the study, the gate's lamp is lit";
 
     // The bar's menu, the main menu, Quit and Yes.

@@ -1,6 +1,7 @@
 #include "tools/demo/demo_painter.h"
 
 #include "tools/demo/demo_lettering.h"
+#include "tools/demo/painter_cellar.h"
 #include "tools/demo/painter_lighthouse.h"
 #include "tools/demo/painter_chapel.h"
 #include "tools/demo/painter_loft.h"
@@ -845,6 +846,8 @@ bool Paint(const PaintSpec& spec, int frame, content::Picture* picture, std::str
         }
         Lanes(picture, FromArgb(c[0]), FromArgb(c[1]), std::atoi(spec.args[2].c_str()),
               {spec.args.begin() + 3, spec.args.end()});
+    } else if (IsCellarKind(kind)) {
+        return PaintCellar(spec, picture, error);
     } else if (IsLighthouseKind(kind)) {
         return PaintLighthouse(spec, picture, error);
     } else if (IsLoftKind(kind)) {
