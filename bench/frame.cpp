@@ -1,5 +1,7 @@
-// One frame of the heavy scene through the game (update, render, present), against the same
-// pictures, texts and particle quads drawn straight through SDL's renderer.
+// One frame of the heavy scene through the game (update, render, present). Baseline: the same
+// pictures, texts and particle quads drawn straight through SDL's renderer, sampled as the engine
+// samples them (pictures and texts linear, particles nearest), with the same two clears (the
+// target and the window) and the same copy to the window and present.
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Lookups across several archives, checked against a model of the selection rules: each open
 // archive in opening order whose name less its last letter begins the path, then the archive
-// named by the path's first folder; the first entry with the same path (ignoring ASCII case)
-// wins. The input is lines:
+// named by the path's first folder; the first entry with the same whole path (ignoring ASCII
+// case, a leading backslash included) wins. The input is lines:
 //   +[archive:]path=bytes   an entry (by default in the archive of the path's first folder)
 //   ?path                   ReadFile and FileExists
 //   *folder|a|b             FindFirst (folder), then FindNext (a, out, b) to the end
@@ -67,13 +67,12 @@ public:
 
     const Entry* Lookup(const std::string& path) {
         if (path.empty()) return nullptr;
-        const std::string wanted = Unslashed(path);
         for (const Open& archive : open_) {
             if (!Candidate(archive, path)) continue;
-            if (const Entry* entry = Find(archive, wanted)) return entry;
+            if (const Entry* entry = Find(archive, path)) return entry;
         }
         const Open* opened = CacheFile(FirstFolder(path));
-        return opened ? Find(*opened, wanted) : nullptr;
+        return opened ? Find(*opened, path) : nullptr;
     }
 
     bool FindFirst(const std::string& folder) {
@@ -263,6 +262,10 @@ void fuzz::MakeSeeds(SeedSink& seeds) {
     seeds.Add("deleted_after_open",
               "+sounds\\a.ogg=aaaa\n+sounds\\b.ogg=bbbb\n+text\\t.txt=t\n?sounds\\a.ogg\n-sounds\n"
               "-text\n?sounds\\b.ogg\n?text\\t.txt\n!\n?sounds\\a.ogg\n");
+    // Entries stored with a leading backslash answer only that spelling.
+    seeds.Add("leading_backslash",
+              "+text\\a.txt=a\n+text:\\text\\b.txt=b\n?\\text\\a.txt\n?text\\a.txt\n"
+              "?\\text\\a.txt\n?\\TEXT\\B.TXT\n?text\\b.txt\n");
     seeds.Add("duplicates_and_case",
               "+inventory\\Key.png=first\n+inventory\\KEY.PNG=second\n+i:inventory\\lamp.png=l\n"
               "?inventory\\key.png\n?INVENTORY\\key.png\n?i\\x\n?inventory\\lamp.png\n"

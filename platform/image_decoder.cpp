@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
@@ -133,14 +135,103 @@ bool ReadTgaHeader(const uint8_t* d, size_t size, D3DXIMAGE_INFO* info) {
     return true;
 }
 
-const char* TypeName(D3DXIMAGE_FILEFORMAT format) {
+// A read-only stream over a file's bytes. A read past the end fills the rest of what was asked
+// with 0xFF: SDL_image's PNG reader ignores short reads and would parse the last chunk header
+// again and again, while a chunk length of 0xFFFFFFFF is refused at once.
+struct ByteStream {
+    const uint8_t* data = nullptr;
+    size_t size = 0;
+    size_t at = 0;
+};
+
+ByteStream* StreamOf(SDL_RWops* rw) { return static_cast<ByteStream*>(rw->hidden.unknown.data1); }
+
+Sint64 StreamSize(SDL_RWops* rw) { return Sint64(StreamOf(rw)->size); }
+
+Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    ByteStream& s = *StreamOf(rw);
+    const Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(s.at) : Sint64(s.size);
+    const Sint64 to = base + offset;
+    if (to < 0 || to > Sint64(s.size)) return -1;
+    s.at = size_t(to);
+    return to;
+}
+
+size_t StreamRead(SDL_RWops* rw, void* out, size_t size, size_t count) {
+    ByteStream& s = *StreamOf(rw);
+    if (size == 0 || count == 0 || count > SIZE_MAX / size) return 0;
+    const size_t wanted = size * count, got = std::min(wanted, s.size - s.at);
+    std::memcpy(out, s.data + s.at, got);
+    std::memset(static_cast<uint8_t*>(out) + got, 0xFF, wanted - got);
+    s.at += got;
+    return got / size;
+}
+
+size_t StreamWrite(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+
+int StreamClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+SDL_RWops* OpenStream(ByteStream* stream) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->size = StreamSize;
+    rw->seek = StreamSeek;
+    rw->read = StreamRead;
+    rw->write = StreamWrite;
+    rw->close = StreamClose;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = stream;
+    return rw;
+}
+
+// Each format's own loader: SDL_image's general loaders sniff the data and would run any
+// decoder it has (SVG, TIFF, ...), whatever our header check found.
+SDL_Surface* LoadWithOwnLoader(D3DXIMAGE_FILEFORMAT format, SDL_RWops* rw) {
     switch (format) {
-        case D3DXIFF_PNG: return "PNG";
-        case D3DXIFF_JPG: return "JPG";
-        case D3DXIFF_BMP: return "BMP";
-        case D3DXIFF_TGA: return "TGA";
+        case D3DXIFF_PNG: return IMG_LoadPNG_RW(rw);
+        case D3DXIFF_JPG: return IMG_LoadJPG_RW(rw);
+        case D3DXIFF_BMP: return IMG_LoadBMP_RW(rw);
+        case D3DXIFF_TGA: return IMG_LoadTGA_RW(rw);
     }
-    return "";
+    return nullptr;
+}
+
+// False when the file is too short to hold the picture its header claims, so that no decoder
+// allocates a picture for it. Only bounds that hold for every valid file: stored rows, and
+// deflate's best ratio (under 1032 to 1) for PNG. JPEG and run-length BMP have no such bound.
+bool CanHoldPicture(const uint8_t* d, size_t size, const D3DXIMAGE_INFO& info) {
+    const uint64_t pixels = uint64_t(info.Width) * info.Height;
+    switch (info.ImageFileFormat) {
+        case D3DXIFF_PNG: {
+            static const uint8_t kChannels[7] = {1, 0, 3, 1, 2, 0, 4};
+            const uint64_t bits = pixels * d[24] * kChannels[d[25] <= 6 ? d[25] : 0];
+            return uint64_t(size) >= bits / 8 / 1032;
+        }
+        case D3DXIFF_TGA: {
+            const uint8_t type = d[2], bits = d[16];
+            const uint64_t bytesPerPixel = (bits + 7u) / 8u;
+            const uint64_t mapBytes = d[1] == 1 ? uint64_t(Le16(d + 5)) * ((d[7] + 7u) / 8u) : 0;
+            const uint64_t start = 18 + uint64_t(d[0]) + mapBytes;
+            // A run-length packet is a count byte and one pixel for up to 128 pixels.
+            const uint64_t data = type >= 9 ? (pixels + 127) / 128 * (1 + bytesPerPixel) : pixels * bytesPerPixel;
+            return uint64_t(size) >= start + data;
+        }
+        case D3DXIFF_BMP: {
+            if (Le32(d + 14) == 12) {
+                const uint64_t row = (uint64_t(info.Width) * Le16(d + 24) + 31) / 32 * 4;
+                return uint64_t(size) >= uint64_t(Le32(d + 10)) + row * info.Height;
+            }
+            const uint32_t compression = Le32(d + 30);
+            if (compression != 0 && compression != 3 && compression != 6) return true;
+            const uint64_t row = (uint64_t(info.Width) * Le16(d + 28) + 31) / 32 * 4;
+            return uint64_t(size) >= uint64_t(Le32(d + 10)) + row * info.Height;
+        }
+        case D3DXIFF_JPG: return true;
+    }
+    return false;
 }
 
 struct SurfaceDeleter {
@@ -173,8 +264,11 @@ bool ReadImageHeader(const uint8_t* data, size_t size, D3DXIMAGE_INFO* info) {
 
 namespace {
 
-// R, G, B, A bytes or R, G, B bytes into 0xAARRGGBB values.
-void ConvertRows(uint32_t format, const uint8_t* src, size_t pitch, size_t w, size_t h, uint32_t* out) {
+// R, G, B, A bytes or R, G, B bytes into 0xAARRGGBB values, opaque where the file's format has
+// no alpha.
+void ConvertRows(uint32_t format, bool opaque, const uint8_t* src, size_t pitch, size_t w, size_t h,
+                 uint32_t* out) {
+    const uint32_t alphaOr = opaque ? 0xFF000000u : 0u;
     for (size_t y = 0; y < h; ++y, out += w) {
         const uint8_t* row = src + y * pitch;
         if (format == SDL_PIXELFORMAT_RGB24) {
@@ -182,19 +276,26 @@ void ConvertRows(uint32_t format, const uint8_t* src, size_t pitch, size_t w, si
                 out[x] = 0xFF000000u | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
         } else {
             for (size_t x = 0; x < w; ++x, row += 4)
-                out[x] = uint32_t(row[3]) << 24 | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
+                out[x] = (uint32_t(row[3]) << 24 | alphaOr) | uint32_t(row[0]) << 16 | uint32_t(row[1]) << 8 | row[2];
         }
     }
 }
 
 }  // namespace
 
-bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
-                 std::vector<uint32_t>* pixels) {
+bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info, PixelBuffer* pixels) {
     if (!data || !pixels || size > size_t(INT32_MAX)) return false;
-    SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+    D3DXIMAGE_INFO checked;
+    // Only the picture the header check gives, and only when the file can hold it.
+    if (!ReadImageHeader(data, size, &checked) || checked.Width != info.Width ||
+        checked.Height != info.Height || checked.ImageFileFormat != info.ImageFileFormat ||
+        !CanHoldPicture(data, size, checked))
+        return false;
+    ByteStream stream{data, size, 0};
+    SDL_RWops* rw = OpenStream(&stream);
     if (!rw) return false;
-    SurfacePtr decoded(IMG_LoadTyped_RW(rw, 1, TypeName(info.ImageFileFormat)));
+    SurfacePtr decoded(LoadWithOwnLoader(info.ImageFileFormat, rw));
+    SDL_RWclose(rw);
     if (!decoded) return false;
     if (UINT(decoded->w) != info.Width || UINT(decoded->h) != info.Height) return false;
     // Palettes and colour keys need the surface conversion; other rows go straight from the
@@ -207,25 +308,35 @@ bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
         rows = argb.get();
     }
     const size_t w = info.Width, h = info.Height;
-    pixels->resize(w * h);
+    // Not cleared: the conversion writes every pixel.
+    pixels->data = std::make_unique_for_overwrite<uint32_t[]>(w * h);
+    pixels->size = w * h;
     if (SDL_LockSurface(rows) != 0) return false;
     const uint32_t rowFormat = rows->format->format;
+    const bool opaque = !FormatHasAlpha(info.Format);
+    bool done = false;
     if (rowFormat == SDL_PIXELFORMAT_RGBA32 || rowFormat == SDL_PIXELFORMAT_RGB24) {
         // The decoders' usual rows, by a plain loop: SDL's general converter is slower.
-        ConvertRows(rowFormat, static_cast<const uint8_t*>(rows->pixels), size_t(rows->pitch), w, h,
-                    pixels->data());
-        SDL_UnlockSurface(rows);
-        if (!FormatHasAlpha(info.Format))
-            for (uint32_t& p : *pixels) p |= 0xFF000000u;
-        return true;
+        ConvertRows(rowFormat, opaque, static_cast<const uint8_t*>(rows->pixels),
+                    size_t(rows->pitch), w, h, pixels->data.get());
+        done = true;
+    } else {
+        done = SDL_ConvertPixels(int(w), int(h), rowFormat, rows->pixels, rows->pitch,
+                                 SDL_PIXELFORMAT_ARGB8888, pixels->data.get(), int(w * 4)) == 0;
+        // Rarer formats (grey, 16-bit, palettes) need the alpha set apart.
+        if (done && opaque)
+            for (size_t i = 0; i < w * h; ++i) pixels->data[i] |= 0xFF000000u;
     }
-    const int converted = SDL_ConvertPixels(int(w), int(h), rows->format->format, rows->pixels,
-                                            rows->pitch, SDL_PIXELFORMAT_ARGB8888, pixels->data(),
-                                            int(w * 4));
     SDL_UnlockSurface(rows);
-    if (converted != 0) return false;
-    if (!FormatHasAlpha(info.Format))
-        for (uint32_t& p : *pixels) p |= 0xFF000000u;
+    if (!done) *pixels = PixelBuffer();
+    return done;
+}
+
+bool DecodeImage(const uint8_t* data, size_t size, const D3DXIMAGE_INFO& info,
+                 std::vector<uint32_t>* pixels) {
+    PixelBuffer decoded;
+    if (!pixels || !DecodeImage(data, size, info, &decoded)) return false;
+    pixels->assign(decoded.data.get(), decoded.data.get() + decoded.size);
     return true;
 }
 

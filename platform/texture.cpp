@@ -99,6 +99,19 @@ HRESULT CreateTextureFromMemory(IDirect3DDevice9* device, const void* data, UINT
 
 IDirect3DTexture9::Impl::~Impl() { ForgetCopies(true); }
 
+bool IDirect3DTexture9::Impl::Materialize() {
+    if (!pixels.empty()) return true;
+    if (!restore) return false;
+    pixels.resize(size_t(width) * height);
+    if (restore(pixels.data())) return true;
+    pixels = std::vector<uint32_t>();
+    return false;
+}
+
+void IDirect3DTexture9::Impl::DropPixels() {
+    if (restore && !locked) pixels = std::vector<uint32_t>();
+}
+
 void IDirect3DTexture9::Impl::ForgetCopies(bool destroy) {
     // Copies made on a renderer that has since been recreated went with it.
     const bool current =
@@ -116,6 +129,12 @@ void IDirect3DTexture9::Impl::MarkChanged() {
 
 void IDirect3DTexture9::Impl::MeasureUsed() {
     if (usedKnown) return;
+    if (pixels.empty()) {
+        usedWidth = width;
+        usedHeight = height;
+        usedKnown = true;
+        return;
+    }
     usedWidth = usedHeight = 0;
     for (UINT y = 0; y < height; ++y) {
         const uint32_t* row = pixels.data() + size_t(y) * width;
@@ -146,6 +165,8 @@ SDL_Texture* IDirect3DTexture9::Impl::Live(TextureVariant variant) {
         stale[v] = true;
     }
     if (stale[v]) {
+        const bool hadPixels = !pixels.empty();
+        if (!Materialize()) return nullptr;
         const int pitch = int(width) * 4;
         if (variant == TextureVariant::Plain) {
             SDL_UpdateTexture(copies[v], nullptr, pixels.data(), pitch);
@@ -158,6 +179,7 @@ SDL_Texture* IDirect3DTexture9::Impl::Live(TextureVariant variant) {
             SDL_UpdateTexture(copies[v], nullptr, changed.data(), pitch);
         }
         stale[v] = false;
+        if (!hadPixels) DropPixels();
     }
     return copies[v];
 }
@@ -189,6 +211,9 @@ HRESULT IDirect3DTexture9::GetSurfaceLevel(UINT level, IDirect3DSurface9** surfa
     if (!surface) return D3DERR_INVALIDCALL;
     *surface = nullptr;
     if (level != 0) return D3DERR_INVALIDCALL;
+    // A surface writes straight into the pixels: the texture keeps its copy from now on.
+    if (!impl_->Materialize()) return D3DERR_INVALIDCALL;
+    impl_->restore = nullptr;
     auto* s = new IDirect3DSurface9::Impl;
     s->format = impl_->format;
     s->pool = impl_->pool;
@@ -203,7 +228,7 @@ HRESULT IDirect3DTexture9::GetSurfaceLevel(UINT level, IDirect3DSurface9** surfa
 HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
     if (level != 0 || !locked || impl_->locked) return D3DERR_INVALIDCALL;
     const RECT r = rect ? *rect : WholeRect(impl_->width, impl_->height);
-    if (!RectInside(r, impl_->width, impl_->height)) return D3DERR_INVALIDCALL;
+    if (!RectInside(r, impl_->width, impl_->height) || !impl_->Materialize()) return D3DERR_INVALIDCALL;
     impl_->locked = true;
     impl_->lockWrites = (flags & D3DLOCK_READONLY) == 0;
     locked->Pitch = int32_t(impl_->width * 4);
@@ -214,7 +239,12 @@ HRESULT IDirect3DTexture9::LockRect(UINT level, D3DLOCKED_RECT* locked, const RE
 HRESULT IDirect3DTexture9::UnlockRect(UINT level) {
     if (level != 0 || !impl_->locked) return D3DERR_INVALIDCALL;
     impl_->locked = false;
-    if (impl_->lockWrites) impl_->MarkChanged();
+    if (impl_->lockWrites) {
+        impl_->restore = nullptr;  // the written pixels are the texture's own now
+        impl_->MarkChanged();
+    } else {
+        impl_->DropPixels();
+    }
     return D3D_OK;
 }
 
@@ -290,6 +320,41 @@ HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UIN
     t->generation = SdlRendererGeneration(device);
     if (pool == D3DPOOL_DEFAULT) AddDeviceBoundResource(device, 1);
     *texture = TextureAccess::NewTexture(t);
+    return D3D_OK;
+}
+
+HRESULT CreateUploadedTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                              const uint32_t* pixels, UINT pitch, TextureRestore restore,
+                              IDirect3DTexture9** texture) {
+    if (!texture) return D3DERR_INVALIDCALL;
+    *texture = nullptr;
+    if (!device || !pixels || width == 0 || height == 0 || pitch < width) return D3DERR_INVALIDCALL;
+    if (width > MaxTextureSide(device, false) || height > MaxTextureSide(device, true))
+        return D3DERR_INVALIDCALL;
+    auto* t = new IDirect3DTexture9::Impl;
+    t->device = device;
+    device->AddRef();
+    t->format = D3DFMT_A8R8G8B8;
+    t->pool = D3DPOOL_MANAGED;
+    t->width = width;
+    t->height = height;
+    t->generation = SdlRendererGeneration(device);
+    *texture = TextureAccess::NewTexture(t);
+    SDL_Renderer* renderer = SdlRendererOf(device);
+    SDL_Texture* copy = renderer && restore
+                            ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_STATIC, int(width), int(height))
+                            : nullptr;
+    if (copy && SDL_UpdateTexture(copy, nullptr, pixels, int(pitch) * 4) == 0) {
+        t->copies[int(TextureVariant::Plain)] = copy;
+        t->stale[int(TextureVariant::Plain)] = false;
+        t->restore = std::move(restore);
+        return D3D_OK;
+    }
+    if (copy) SDL_DestroyTexture(copy);
+    t->pixels.resize(size_t(width) * height);
+    for (UINT y = 0; y < height; ++y)
+        std::memcpy(t->pixels.data() + size_t(y) * width, pixels + size_t(y) * pitch, size_t(width) * 4);
     return D3D_OK;
 }
 

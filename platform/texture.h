@@ -9,6 +9,7 @@
 // every texture has one level.
 
 #include <cstdint>
+#include <functional>
 
 #include "platform/device.h"
 #include "platform/win_types.h"
@@ -73,9 +74,14 @@ inline constexpr DWORD D3DLOCK_READONLY = 0x00000010;
 inline constexpr HRESULT D3DXERR_INVALIDDATA = HRESULT(0x88760B59u);
 inline constexpr HRESULT E_OUTOFMEMORY = HRESULT(0x8007000Eu);
 
-// Pictures larger than this on a side, or with more pixels, are refused before decoding.
+// Pictures larger than this on a side, or with more pixels, are refused before decoding. 16 M
+// pixels (64 MB decoded) is four times the largest texture of a 2048 device, far beyond any
+// picture a 1024 x 768 game shows, and keeps a hostile header from claiming gigabytes.
 inline constexpr UINT MAX_PICTURE_SIDE = 16384;
-inline constexpr uint64_t MAX_PICTURE_PIXELS = uint64_t(64) << 20;
+inline constexpr uint64_t MAX_PICTURE_PIXELS = uint64_t(16) << 20;
+
+// Fills width x height pixels (0xAARRGGBB, row after row) of a texture that keeps no copy.
+using TextureRestore = std::function<bool(uint32_t* pixels)>;
 
 class IDirect3DSurface9 {
 public:
@@ -130,6 +136,14 @@ HRESULT CreateOffscreenPlainSurface(IDirect3DDevice9* device, UINT width, UINT h
 HRESULT D3DXCreateTexture(IDirect3DDevice9* device, UINT width, UINT height, UINT mipLevels,
                           DWORD usage, D3DFORMAT format, D3DPOOL pool,
                           IDirect3DTexture9** texture);
+
+// A managed A8R8G8B8 texture of exactly width x height, made from pixels whose rows lie pitch
+// pixels apart and sent to the renderer at once. It keeps no copy: restore gives the pixels
+// again when something needs them (a lock, another blend variant, a replaced renderer). Without
+// a renderer or a restore it keeps a copy like any other texture.
+HRESULT CreateUploadedTexture(IDirect3DDevice9* device, UINT width, UINT height,
+                              const uint32_t* pixels, UINT pitch, TextureRestore restore,
+                              IDirect3DTexture9** texture);
 
 // Size and pixel format from the file's header alone (PNG, JPEG, TGA, BMP).
 HRESULT D3DXGetImageInfoFromFileInMemory(const void* data, UINT size, D3DXIMAGE_INFO* info);

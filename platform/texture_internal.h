@@ -25,7 +25,9 @@ struct IDirect3DTexture9::Impl {
     D3DPOOL pool = D3DPOOL_MANAGED;
     UINT width = 0;
     UINT height = 0;
-    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row after row
+    std::vector<uint32_t> pixels;  // 0xAARRGGBB, row after row; empty while restore stands in
+    // For a texture that keeps no copy of its pixels: gives them again when needed.
+    TextureRestore restore;
     bool locked = false;
     bool lockWrites = false;
     // Renderer copies, valid for the renderer generation they were made on.
@@ -34,12 +36,16 @@ struct IDirect3DTexture9::Impl {
     bool stale[int(TextureVariant::Count)] = {true, true, true};
 
     // Width and height of the part that holds any pixel other than transparent black (0, 0 for
-    // none), measured again after each change.
+    // none), measured again after each change; a texture without a copy counts as all used.
     UINT usedWidth = 0;
     UINT usedHeight = 0;
     bool usedKnown = false;
 
     ~Impl();
+    // The pixels in memory again (from restore when there is no copy); false when they cannot be.
+    bool Materialize();
+    // Lets the copy go again when restore can give it back.
+    void DropPixels();
     void ForgetCopies(bool destroy);
     void MarkChanged();
     void MeasureUsed();

@@ -3,6 +3,7 @@
 # prints one table of ratios against their goals.
 #   scripts/bench.sh           full run, judged
 #   scripts/bench.sh --brief   each benchmark briefly on small inputs, not judged (CI)
+# BENCH_JOBS sets the build's parallel jobs (default: every processor).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,7 +13,7 @@ if [[ "${1:-}" == "--brief" ]]; then brief=1; fi
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MOORFEN_HEADLESS=1
 build=${BUILD_DIR:-build-bench}
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DMOORFEN_BENCH=ON -DMOORFEN_TESTS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target \
+cmake --build "$build" -j"${BENCH_JOBS:-$(nproc)}" --target \
   bench_packed_files bench_scene_load bench_frame bench_memory bench_idle
 
 args=()
@@ -30,14 +31,17 @@ for name in packed_files scene_load frame memory idle; do
 done
 
 # Rows are <Group>_Engine and <Group>_Baseline (real time); a row with the counters
-# "engine" and "baseline" carries both values itself (memory in MB, idle processor time in
-# percent of one core).
+# "engine" and "baseline" carries both values itself (memory in MB beside the bare loop's peak,
+# idle processor time in percent of one core).
 awk -F, -v brief="$brief" '
   BEGIN {
-    goal["PackedFiles"] = 1.5; goal["SceneLoad"] = 1.3; goal["Frame"] = 1.2; goal["Memory"] = 1.5
+    goal["Frame"] = 1.05; goal["SceneLoad"] = 1.3; goal["PackedFiles"] = 1.5
+    goal["PackedSmallFiles"] = 1.5; goal["PackedScene"] = 1.5; goal["Memory"] = 1.2
     goal["Idle"] = 1.5
-    order[1] = "Frame"; order[2] = "SceneLoad"; order[3] = "PackedFiles"; order[4] = "Memory"
-    order[5] = "Idle"
+    rows = 0
+    order[++rows] = "Frame"; order[++rows] = "SceneLoad"; order[++rows] = "PackedFiles"
+    order[++rows] = "PackedSmallFiles"; order[++rows] = "PackedScene"; order[++rows] = "Memory"
+    order[++rows] = "Idle"
     counterUnit["Memory"] = "MB"; counterUnit["Idle"] = "%"
   }
   /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
@@ -54,16 +58,16 @@ awk -F, -v brief="$brief" '
     }
   }
   END {
-    printf "%-12s %16s %16s %7s %5s  %s\n", "benchmark", "engine", "baseline", "ratio", "goal", "verdict"
+    printf "%-16s %16s %16s %7s %5s  %s\n", "benchmark", "engine", "baseline", "ratio", "goal", "verdict"
     bad = 0
-    for (k = 1; k <= 5; ++k) {
+    for (k = 1; k <= rows; ++k) {
       g = order[k]
       if (failed[g] || !(g in engine) || !(g in baseline) || baseline[g] + 0 <= 0) {
-        printf "%-12s %16s %16s %7s %5.1f  %s\n", g, "-", "-", "-", goal[g], "FAILED TO RUN"; bad = 1; continue
+        printf "%-16s %16s %16s %7s %5.2f  %s\n", g, "-", "-", "-", goal[g], "FAILED TO RUN"; bad = 1; continue
       }
       r = engine[g] / baseline[g]
       verdict = brief ? "not judged (brief)" : (r <= goal[g] ? "ok" : "MISSES GOAL")
-      printf "%-12s %13.2f %-2s %13.2f %-2s %7.2f %5.1f  %s\n", g, engine[g], unit[g], baseline[g], unit[g], r, goal[g], verdict
+      printf "%-16s %13.2f %-2s %13.2f %-2s %7.2f %5.2f  %s\n", g, engine[g], unit[g], baseline[g], unit[g], r, goal[g], verdict
     }
     exit bad
   }' "$results"

@@ -1,9 +1,13 @@
 #include "shell/file_cache.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/system.h"
 #include "shell/text_util.h"
@@ -16,6 +20,7 @@ constexpr uint32_t HEADER_SIZE = 32;
 constexpr uint32_t ENTRY_SIZE = 288;
 constexpr uint32_t ENTRY_PATH_SIZE = 256;
 constexpr uint32_t MAX_ENTRIES = 32767;  // entry indices are 16-bit signed
+constexpr size_t RECORD_ALIGN = 8;
 
 // Archive names come from content paths; only plain names may reach the file system.
 bool IsSafeArchiveName(const char* name) {
@@ -53,6 +58,30 @@ FixedText<256> ArchiveNameOf(const char* path) {
     return std::string_view(path, n);
 }
 
+char Folded(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// FNV-1a over the path folded as CompareNoCase folds it, so equal paths hash alike.
+uint32_t PathHash(const char* path) {
+    uint32_t hash = 2166136261u;
+    for (; *path; ++path) hash = (hash ^ static_cast<unsigned char>(Folded(*path))) * 16777619u;
+    return hash;
+}
+
+// The seek and the read of a packed file in one call; the stream is unbuffered, so nothing it
+// holds goes stale.
+bool ReadAt(FILE* file, uint32_t offset, uint8_t* out, uint32_t size) {
+    const int fd = fileno(file);
+    for (uint32_t done = 0; done < size;) {
+        const ssize_t got = ::pread(fd, out + done, size - done, static_cast<off_t>(offset) + done);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) return false;
+        done += static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
 std::optional<uint32_t> FileSizeOf(FILE* file) {
     if (std::fseek(file, 0, SEEK_END) != 0) return std::nullopt;
     long size = std::ftell(file);
@@ -72,23 +101,92 @@ bool ReadDirectory(Archive* archive) {
     if (HEADER_SIZE + static_cast<uint64_t>(count) * ENTRY_SIZE > archive->fileSize) return false;
     if (std::fseek(archive->file, HEADER_SIZE, SEEK_SET) != 0) return false;
 
-    archive->entries.reserve(count);
-    uint8_t raw[ENTRY_SIZE];
-    for (uint32_t i = 0; i < count; ++i) {
-        if (std::fread(raw, sizeof raw, 1, archive->file) != 1) break;
-        ArchiveEntry entry{};
-        std::memcpy(entry.path, raw, ENTRY_PATH_SIZE);
-        entry.path[ENTRY_PATH_SIZE - 1] = '\0';
-        entry.offset = LittleEndian32(raw + 256);
-        entry.paddedSize = LittleEndian32(raw + 260);
-        entry.realSize = LittleEndian32(raw + 264);
-        if (static_cast<uint64_t>(entry.offset) + entry.paddedSize > archive->fileSize) continue;
-        archive->entries.push_back(entry);
+    // The whole directory in one read; the entries then go into records without the padding.
+    // Not cleared first: only what the read filled is used.
+    std::unique_ptr<uint8_t[]> directory(
+        new (std::nothrow) uint8_t[size_t(count) * ENTRY_SIZE + 1]);
+    if (!directory) return false;
+    const size_t whole = count ? std::fread(directory.get(), ENTRY_SIZE, count, archive->file) : 0;
+    auto pathOf = [&directory](size_t i) {
+        const char* raw = reinterpret_cast<const char*>(directory.get() + i * ENTRY_SIZE);
+        return std::string_view(raw, strnlen(raw, ENTRY_PATH_SIZE - 1));
+    };
+    auto recordSize = [](size_t length) {
+        return (sizeof(ArchiveEntry) + length + 1 + RECORD_ALIGN - 1) / RECORD_ALIGN * RECORD_ALIGN;
+    };
+    size_t total = 0;
+    for (size_t i = 0; i < whole; ++i) total += recordSize(pathOf(i).size());
+    archive->records.reset(new (std::nothrow) std::byte[total ? total : 1]);
+    if (!archive->records) return false;
+    archive->entries.reserve(whole);
+    size_t at = 0;
+    for (size_t i = 0; i < whole; ++i) {
+        const uint8_t* raw = directory.get() + i * ENTRY_SIZE;
+        const uint32_t offset = LittleEndian32(raw + 256);
+        const uint32_t paddedSize = LittleEndian32(raw + 260);
+        if (static_cast<uint64_t>(offset) + paddedSize > archive->fileSize) continue;
+        const std::string_view path = pathOf(i);
+        std::byte* place = archive->records.get() + at;
+        char* text = reinterpret_cast<char*>(place + sizeof(ArchiveEntry));
+        std::memcpy(text, path.data(), path.size());
+        text[path.size()] = '\0';
+        archive->entries.push_back(new (place) ArchiveEntry{text, static_cast<uint32_t>(path.size()),
+                                                            offset, paddedSize,
+                                                            LittleEndian32(raw + 264)});
+        at += recordSize(path.size());
     }
+    archive->BuildIndex();
+    return true;
+}
+
+bool SamePath(const ArchiveEntry& entry, const char* path, size_t length) {
+    if (entry.length != length) return false;
+    for (size_t i = 0; i < length; ++i)
+        if (Folded(entry.path[i]) != Folded(path[i])) return false;
     return true;
 }
 
 }  // namespace
+
+void Archive::BuildIndex() {
+    size_t slots = 16;
+    while (slots < entries.size() * 2) slots *= 2;
+    index.assign(slots, Slot{0, 0});
+    const size_t mask = slots - 1;
+    for (const ArchiveEntry* entry : entries) {
+        const uint32_t hash = PathHash(entry->path);
+        size_t slot = hash & mask;
+        bool duplicate = false;
+        for (; index[slot].record != 0; slot = (slot + 1) & mask) {
+            if (index[slot].hash == hash && SamePath(*RecordAt(index[slot].record), entry->path,
+                                                     entry->length)) {
+                duplicate = true;  // the earlier entry keeps answering, as a scan would find it
+                break;
+            }
+        }
+        if (duplicate) continue;
+        const size_t start = reinterpret_cast<const std::byte*>(entry) - records.get();
+        index[slot] = Slot{hash, static_cast<uint32_t>(start / RECORD_ALIGN + 1)};
+    }
+}
+
+const ArchiveEntry* Archive::Find(const char* path) const {
+    if (index.empty()) return nullptr;
+    const size_t length = std::strlen(path);
+    const uint32_t hash = PathHash(path);
+    const size_t mask = index.size() - 1;
+    for (size_t slot = hash & mask; index[slot].record != 0; slot = (slot + 1) & mask) {
+        if (index[slot].hash != hash) continue;
+        const ArchiveEntry* entry = RecordAt(index[slot].record);
+        if (SamePath(*entry, path, length)) return entry;
+    }
+    return nullptr;
+}
+
+const ArchiveEntry* Archive::RecordAt(uint32_t record) const {
+    return std::launder(
+        reinterpret_cast<const ArchiveEntry*>(records.get() + size_t(record - 1) * RECORD_ALIGN));
+}
 
 CFileCache::CFileCache() {
     g_pFileCache = this;
@@ -106,15 +204,10 @@ CFileCache::~CFileCache() {
 
 const ArchiveEntry* CFileCache::Lookup(const char* path, Archive** archive) {
     if (!path || !path[0]) return nullptr;
-    const char* wanted = WithoutLeadingBackslash(path);
-    auto find = [wanted](const Archive& a) -> const ArchiveEntry* {
-        for (const ArchiveEntry& entry : a.entries)
-            if (CompareNoCase(entry.path, wanted) == 0) return &entry;
-        return nullptr;
-    };
+    // Only the choice of archive passes over a leading backslash; entries match the whole path.
     for (Archive* open : m_archives) {
         if (!IsCandidate(*open, path)) continue;
-        if (const ArchiveEntry* entry = find(*open)) {
+        if (const ArchiveEntry* entry = open->Find(path)) {
             *archive = open;
             return entry;
         }
@@ -122,7 +215,7 @@ const ArchiveEntry* CFileCache::Lookup(const char* path, Archive** archive) {
     // The name is taken from the path as given: a leading backslash names no archive.
     Archive* opened = CacheFile(ArchiveNameOf(path).c_str());
     if (!opened) return nullptr;
-    const ArchiveEntry* entry = find(*opened);
+    const ArchiveEntry* entry = opened->Find(path);
     if (entry) *archive = opened;
     return entry;
 }
@@ -132,12 +225,11 @@ uint8_t* CFileCache::ReadFile(const char* path, int32_t* size) {
     Archive* archive = nullptr;
     const ArchiveEntry* entry = Lookup(path, &archive);
     if (!entry || entry->paddedSize > static_cast<uint32_t>(INT32_MAX) - 1) return nullptr;
-    if (std::fseek(archive->file, static_cast<long>(entry->offset), SEEK_SET) != 0) return nullptr;
 
     // One byte more than stored: text readers find a terminator even without padding.
     uint8_t* buffer = new (std::nothrow) uint8_t[entry->paddedSize + 1];
     if (!buffer) return nullptr;
-    if (entry->paddedSize > 0 && std::fread(buffer, entry->paddedSize, 1, archive->file) != 1) {
+    if (!ReadAt(archive->file, entry->offset, buffer, entry->paddedSize)) {
         delete[] buffer;
         return nullptr;
     }
@@ -172,7 +264,7 @@ bool CFileCache::FindFirst(const char* folder) {
 bool CFileCache::FindNext(const char* a, char* out, const char* b) {
     if (!m_findArchive) return false;
     while (m_findIndex >= 0 && static_cast<size_t>(m_findIndex) < m_findArchive->entries.size()) {
-        const ArchiveEntry& entry = m_findArchive->entries[static_cast<size_t>(m_findIndex)];
+        const ArchiveEntry& entry = *m_findArchive->entries[static_cast<size_t>(m_findIndex)];
         ++m_findIndex;
         if (StrStrNoCase(entry.path, b) && StrStrNoCase(entry.path, a)) {
             if (out) CopyText(out, ENTRY_PATH_SIZE, entry.path);
@@ -190,6 +282,8 @@ Archive* CFileCache::CacheFile(const char* name) {
 
     FILE* file = platform::OpenContentFile(std::string("data\\") + name + ".dat");
     if (!file) return nullptr;
+    // Every read is one whole packed file at its offset: a stream buffer would only add a copy.
+    std::setvbuf(file, nullptr, _IONBF, 0);
 
     Archive* archive = new Archive;
     archive->name = name;

@@ -1,6 +1,7 @@
 #pragma once
 // Whole packed files from the data archives "data//<folder>.dat", handed out as heap buffers.
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -8,8 +9,10 @@
 
 #include "shell/fixed_text.h"
 
+// One directory entry as kept in memory, in a record of its archive with its path right after it.
 struct ArchiveEntry {
-    char path[256];
+    const char* path;  // zero-terminated, just behind this record
+    uint32_t length;
     uint32_t offset;
     uint32_t paddedSize;
     uint32_t realSize;
@@ -19,7 +22,22 @@ struct Archive {
     FixedText<256> name;
     FILE* file = nullptr;
     uint32_t fileSize = 0;
-    std::vector<ArchiveEntry> entries;
+    // Each kept entry's record and path, back to back: a lookup touches one place in memory.
+    std::unique_ptr<std::byte[]> records;
+    std::vector<const ArchiveEntry*> entries;  // in directory order
+    // Open addressing over the entries by whole path, ignoring ASCII case: the path's hash and
+    // where its record starts, in units of 8 bytes, plus 1 (0 is an empty slot). Only the first
+    // of equal paths is indexed.
+    struct Slot {
+        uint32_t hash;
+        uint32_t record;
+    };
+    std::vector<Slot> index;
+
+    void BuildIndex();
+    // The first entry whose path equals the whole path ignoring case, or null.
+    const ArchiveEntry* Find(const char* path) const;
+    const ArchiveEntry* RecordAt(uint32_t record) const;
 };
 
 class CFileCache {

@@ -28,11 +28,16 @@ struct Placed {
     double angle = 0.0;
 };
 
-TexturePtr FromSurface(SDL_Renderer* renderer, SDL_Surface* surface) {
+// Sampled as the engine samples: pictures and texts linear, particles nearest.
+TexturePtr FromSurface(SDL_Renderer* renderer, SDL_Surface* surface,
+                       SDL_ScaleMode scale = SDL_ScaleModeLinear) {
     if (!surface) return nullptr;
     TexturePtr texture(SDL_CreateTextureFromSurface(renderer, surface));
     SDL_FreeSurface(surface);
-    if (texture) SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    if (texture) {
+        SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(texture.get(), scale);
+    }
     return texture;
 }
 
@@ -80,6 +85,7 @@ bool BareRenderer::Open(const HeavyScene& scene, const std::vector<std::vector<B
     SDL_RenderSetLogicalSize(m->renderer, 1024, 768);
     m->target = SDL_CreateTexture(m->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1024, 768);
     if (!m->target) return false;
+    SDL_SetTextureScaleMode(m->target, SDL_ScaleModeLinear);
 
     for (const auto* list : {&scene.sprites, &scene.bar}) {
         for (const HeavySprite& s : *list) {
@@ -115,7 +121,7 @@ bool BareRenderer::Open(const HeavyScene& scene, const std::vector<std::vector<B
     content::Picture spark = content::RingPicture(16, 2.0f, 7.5f, 0xFFFFE080);
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(spark.pixels.data(), 16, 16, 32, 64,
                                                               SDL_PIXELFORMAT_ARGB8888);
-    m->particle = FromSurface(m->renderer, SDL_DuplicateSurface(surface));
+    m->particle = FromSurface(m->renderer, SDL_DuplicateSurface(surface), SDL_ScaleModeNearest);
     SDL_FreeSurface(surface);
     for (const auto& list : particles) {
         std::vector<SDL_Vertex> vertices;
@@ -146,6 +152,8 @@ void BareRenderer::Frame() {
         if (!vertices.empty())
             SDL_RenderGeometry(m->renderer, m->particle.get(), vertices.data(), int(vertices.size()), nullptr, 0);
     SDL_SetRenderTarget(m->renderer, nullptr);
+    // The window is cleared before the copy, as the engine's present clears it.
+    SDL_RenderClear(m->renderer);
     SDL_RenderCopy(m->renderer, m->target, nullptr, nullptr);
     SDL_RenderPresent(m->renderer);
 }

@@ -55,7 +55,7 @@ bool CBaseEmitter::Init(const char* texturePath, int32_t maximum, float period, 
 
 void CBaseEmitter::Draw() {
     if (!m_active || !m_vertexBuffer || m_liveCount <= 0 || !g_pd3dDevice) return;
-    IDirect3DTexture9* texture = m_texture && m_texture->count > 0 ? m_texture->textures[0] : nullptr;
+    IDirect3DTexture9* texture = m_texture && m_texture->count > 0 ? m_texture->textures[0].get() : nullptr;
     if (!texture) return;
 
     const int32_t drawn =

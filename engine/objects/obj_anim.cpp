@@ -49,7 +49,7 @@ bool CObjAnim::LoadImage(const char* path) {
 }
 
 void CObjAnim::DeleteFrames() {
-    // The displayed frame is one of these: the sprite must not delete it again.
+    // The displayed frame is one of these: nothing may show it once they are gone.
     m_tileSet = nullptr;
     m_frames.clear();
     m_frameCount = 0;

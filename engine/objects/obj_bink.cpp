@@ -77,7 +77,7 @@ bool CObjBink::LoadImage(const char* path) {
         return false;
     }
     // Made transparent black, as the frame buffer is.
-    m_texture.textures[0] = texture;
+    m_texture.textures[0].reset(texture);
     m_texture.count = m_texture.columns = m_texture.rows = 1;
     m_frameBuffer.assign(size_t(width) * size_t(height) * 4, 0);
     if (m_maskClip) m_maskBuffer.assign(m_frameBuffer.size(), 0);
@@ -200,7 +200,7 @@ bool CObjBink::ColorCorrection(int width, int height) {
 
 // Only a new frame changes the texture: the pixels are those of the last upload otherwise.
 void CObjBink::Upload() {
-    IDirect3DTexture9* texture = m_texture.count > 0 ? m_texture.textures[0] : nullptr;
+    IDirect3DTexture9* texture = m_texture.count > 0 ? m_texture.textures[0].get() : nullptr;
     if (!m_frameChanged || !texture) return;
     D3DSURFACE_DESC desc;
     D3DLOCKED_RECT locked;

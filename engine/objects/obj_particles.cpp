@@ -210,7 +210,7 @@ void CObjParticles::Draw() {
         out = AppendOrthoQuad(out, world, D3DXCOLOR{s.red, s.green, s.blue, a});
     }
     // Glow adds the picture's colour whatever the alphas; the others blend by alpha.
-    DrawTexturedTriangles(g_pd3dDevice, m_picture->textures[0], m_vertexBuffer.get(), drawn * 6,
+    DrawTexturedTriangles(g_pd3dDevice, m_picture->textures[0].get(), m_vertexBuffer.get(), drawn * 6,
                           s.glow ? SpriteBlend::Additive : SpriteBlend::Alpha, SpriteFilter::Point);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/objects/class_blocks.h"
+#include "engine/objects/tile_set_cache.h"
 #include "platform/com_ptr.h"
 #include "platform/system.h"
 #include "platform/texture.h"
@@ -48,12 +49,15 @@ bool CObjSprite::SetImage(const char* path) {
     CGameObject::SetImage(path);
     Unload();
     if (!LoadImage(m_name.c_str())) return false;
-    if (D3DXCreateSprite(g_pd3dDevice, &m_sprite) != D3D_OK) m_sprite = nullptr;
-    return m_sprite != nullptr;
+    ID3DXSprite* sprite = nullptr;
+    if (D3DXCreateSprite(g_pd3dDevice, &sprite) != D3D_OK) return false;
+    m_sprite.reset(sprite);
+    return true;
 }
 
 bool CObjSprite::LoadImage(const char* path) {
-    m_tileSet = new TileSet;
+    m_ownTileSet = std::make_unique<TileSet>();
+    m_tileSet = m_ownTileSet.get();
     LoadTiles(m_tileSet, path);
     if (m_tileSet->count > 0) return true;
     ReportPictureFailure(path);
@@ -61,10 +65,9 @@ bool CObjSprite::LoadImage(const char* path) {
 }
 
 void CObjSprite::Unload() {
-    if (m_sprite) m_sprite->Release();
-    m_sprite = nullptr;
-    delete m_tileSet;
+    m_sprite.reset();
     m_tileSet = nullptr;
+    m_ownTileSet.reset();
 }
 
 bool CObjSprite::LoadTiles(TileSet* set, const char* path) {
@@ -89,70 +92,20 @@ bool CObjSprite::LoadTiles(TileSet* set, const char* path) {
                                          nullptr, &texture) != D3D_OK)
             return false;
         take(info, ComputeTileGrid(info.Width, info.Height, maxWidth, maxHeight));
-        set->textures[set->count++] = texture;
+        set->textures[set->count++].reset(texture);
         return true;
     }
 
-    int32_t cachedSize = 0;
-    PackedFilePtr cached(
-        g_pFileCache ? g_pFileCache->ReadFile(path, &cachedSize) : nullptr);
-    std::string loose;
-    if (!cached) {
-        std::optional<std::string> resolved = ResolvePath(path);
-        if (!resolved || !IsRegularFile(*resolved) || !ReadWholeFile(*resolved, &loose)) return false;
+    std::shared_ptr<const SharedPicture> picture =
+        LoadSharedPicture(path, maxWidth, maxHeight, kTileSetCapacity - set->count);
+    if (!picture) return false;
+    take(picture->info, picture->grid);
+    if (set->count == 0) set->alpha = picture->alpha;
+    for (const ComPtr<IDirect3DTexture9>& tile : picture->tiles) {
+        tile->AddRef();
+        set->textures[set->count++].reset(tile.get());
     }
-    const void* data = cached ? static_cast<const void*>(cached.get()) : loose.data();
-    const UINT size = cached ? UINT(std::max(cachedSize, 0)) : UINT(loose.size());
-
-    D3DXIMAGE_INFO info;
-    if (D3DXGetImageInfoFromFileInMemory(data, size, &info) != D3D_OK) return false;
-    const TileGrid grid = ComputeTileGrid(info.Width, info.Height, maxWidth, maxHeight);
-    // The set has room for 17 tiles: a larger grid is no picture.
-    if (uint64_t(grid.columns) * grid.rows > uint64_t(kTileSetCapacity - set->count)) return false;
-    take(info, grid);
-
-    IDirect3DSurface9* scratchSurface = nullptr;
-    if (CreateOffscreenPlainSurface(g_pd3dDevice, info.Width, info.Height, info.Format,
-                                    D3DPOOL_SCRATCH, &scratchSurface) != D3D_OK)
-        return false;
-    ComPtr<IDirect3DSurface9> scratch(scratchSurface);
-    // A picture that cannot be decoded is no picture, not tiles of nothing.
-    if (D3DXLoadSurfaceFromFileInMemory(scratch.get(), nullptr, nullptr, data, size, nullptr,
-                                        D3DX_FILTER_NONE, 0, nullptr) != D3D_OK)
-        return false;
-    cached.reset();
-    loose = std::string();
-
-    const int16_t first = set->count;
-    const uint32_t tile = grid.tile;
-    for (uint32_t row = 0; row < grid.rows; ++row) {
-        for (uint32_t column = 0; column < grid.columns; ++column) {
-            IDirect3DTexture9* texture = nullptr;
-            if (D3DXCreateTexture(g_pd3dDevice, tile, tile, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED,
-                                  &texture) != D3D_OK) {
-                // Half a picture is no picture: the tiles made here go again.
-                while (set->count > first) {
-                    --set->count;
-                    set->textures[set->count]->Release();
-                    set->textures[set->count] = nullptr;
-                }
-                return false;
-            }
-            const uint32_t pieceWidth = column + 1 == grid.columns && info.Width % tile ? info.Width % tile : tile;
-            const uint32_t pieceHeight = row + 1 == grid.rows && info.Height % tile ? info.Height % tile : tile;
-            const RECT source{int32_t(column * tile), int32_t(row * tile),
-                              int32_t(column * tile + pieceWidth), int32_t(row * tile + pieceHeight)};
-            const RECT destination{0, 0, int32_t(pieceWidth), int32_t(pieceHeight)};
-            IDirect3DSurface9* level = nullptr;
-            HRESULT hr = texture->GetSurfaceLevel(0, &level);
-            ComPtr<IDirect3DSurface9> levelHolder(level);
-            if (hr == D3D_OK)
-                hr = D3DXLoadSurfaceFromSurface(level, nullptr, &destination, scratch.get(), nullptr,
-                                                &source, D3DX_FILTER_NONE, 0);
-            if (hr != D3D_OK) DebugLog("surface to surface failed");
-            set->textures[set->count++] = texture;
-        }
-    }
+    set->picture = std::move(picture);
     return true;
 }
 
@@ -204,7 +157,7 @@ void CObjSprite::DrawTiles(const TileSet& set, const D3DXMATRIX& transform, D3DC
     int index = 0;
     for (int row = 0; row < set.rows && index < set.count; ++row) {
         for (int column = 0; column < set.columns && index < set.count; ++column, ++index) {
-            IDirect3DTexture9* texture = set.textures[index];
+            IDirect3DTexture9* texture = set.textures[index].get();
             if (!texture) continue;
             // One transform for the whole picture: each tile sits at its place in it, so scaled
             // and rotated pictures of several tiles stay whole.
@@ -295,7 +248,7 @@ bool CObjSprite::HitTestPixel(int16_t x, int16_t y, uint8_t pixelExact, uint8_t 
     if (ScaledX(*this)) dx = dx * (1.0f / m_scale.x);
     if (ScaledY(*this)) dy = dy * (1.0f / m_scale.y);
 
-    IDirect3DTexture9* texture = m_tileSet->count > 0 ? m_tileSet->textures[0] : nullptr;
+    IDirect3DTexture9* texture = m_tileSet->count > 0 ? m_tileSet->textures[0].get() : nullptr;
     if (!texture) return false;
     D3DSURFACE_DESC desc;
     texture->GetLevelDesc(0, &desc);
@@ -303,11 +256,17 @@ bool CObjSprite::HitTestPixel(int16_t x, int16_t y, uint8_t pixelExact, uint8_t 
     const float height = float(std::min<UINT>(UINT(std::max<int16_t>(m_imageHeight, 0)), desc.Height));
     // A point that falls outside the picture after turning and unscaling is no hit.
     if (!(dx >= 0.0f && dx < width && dy >= 0.0f && dy < height)) return false;
-    D3DLOCKED_RECT locked;
-    if (texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK) return false;
+    // A shared picture's pixels live only in the renderer: its alpha mask stands in for them (no
+    // mask: all opaque). Other sets, such as a loose ".bmp", keep their pixels to lock.
+    const AlphaMask* mask = m_tileSet->alpha.get();
+    const bool allOpaque = !mask && m_tileSet->picture;
+    D3DLOCKED_RECT locked{};
+    if (!mask && !allOpaque && texture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY) != D3D_OK)
+        return false;
     const auto* bits = static_cast<const uint8_t*>(locked.pBits);
     auto opaque = [&](int column, int row) {
-        return bits[size_t(row) * size_t(locked.Pitch) + size_t(column) * 4 + 3] != 0;
+        if (mask) return mask->Opaque(uint32_t(column), uint32_t(row));
+        return allOpaque || bits[size_t(row) * size_t(locked.Pitch) + size_t(column) * 4 + 3] != 0;
     };
     const int c = int(dx), rowIndex = int(dy);
     bool hit = opaque(c, rowIndex);
@@ -328,7 +287,7 @@ bool CObjSprite::HitTestPixel(int16_t x, int16_t y, uint8_t pixelExact, uint8_t 
             hit = above && below;
         }
     }
-    texture->UnlockRect(0);
+    if (bits) texture->UnlockRect(0);
     return hit;
 }
 

@@ -10,6 +10,7 @@
 
 #include "engine/objects/game_object.h"
 #include "engine/objects/tile_set.h"
+#include "platform/com_ptr.h"
 #include "platform/device.h"
 #include "platform/sprite.h"
 
@@ -44,13 +45,13 @@ public:
 
     // A new tile set filled by LoadTiles; true when it holds at least one texture.
     virtual bool LoadImage(const char* path);
-    // Releases the sprite and deletes the tile set. A subclass that points m_tileSet at a set
-    // it owns elsewhere clears the pointer in its own Unload and destructor.
+    // Releases the sprite and deletes the sprite's own tile set; the displayed set is none.
     virtual void Unload();
 
     // Loads a picture into the set (archives first, then the disk; ".bmp" from the disk only)
     // and takes its size and source format. A picture that would need more tiles than the set
     // has room for, or whose tiles cannot all be made, leaves the set as it was and gives false.
+    // Sets of the same file share its textures (decoded once); each texture is its piece's size.
     bool LoadTiles(TileSet* set, const char* path);
     // The device states for additive drawing, for the next sprite batch.
     void SetAdditiveStates();
@@ -58,8 +59,10 @@ public:
     // The colour a sprite draws with: the object's alpha and tint, each clamped to 0..255.
     platform::D3DCOLOR DrawColour() const;
 
-    TileSet* m_tileSet = nullptr;            // owned (see Unload)
-    platform::ID3DXSprite* m_sprite = nullptr;  // owned
+    // The displayed set: the sprite's own, or one a subclass owns (an animation's frame).
+    TileSet* m_tileSet = nullptr;
+    std::unique_ptr<TileSet> m_ownTileSet;   // made by LoadImage
+    platform::ComPtr<platform::ID3DXSprite> m_sprite;
     int16_t m_scrollMode = SCROLL_NONE;
     float m_scrollSpeed = 1000.0f;           // 0.05 x speed pixels per second
     float m_scrollRemainder = 0.0f;

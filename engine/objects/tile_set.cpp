@@ -11,11 +11,10 @@
 using namespace platform;
 
 void TileSet::Release() {
-    for (int i = 0; i < count && i < kTileSetCapacity; ++i) {
-        if (textures[i]) textures[i]->Release();
-        textures[i] = nullptr;
-    }
+    for (int i = 0; i < count && i < kTileSetCapacity; ++i) textures[i].reset();
     count = 0;
+    alpha.reset();
+    picture.reset();
 }
 
 TileGrid ComputeTileGrid(uint32_t width, uint32_t height, uint32_t maxWidth, uint32_t maxHeight) {
@@ -61,7 +60,7 @@ bool LoadArchiveTexture(TileSet* set, const char* path, D3DXIMAGE_INFO* info) {
         ReportPictureFailure(path);
         return false;
     }
-    set->textures[0] = texture;
+    set->textures[0].reset(texture);
     set->count = 1;
     return true;
 }

@@ -3,22 +3,37 @@
 // and the tile-size rule that cuts it.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
+#include "platform/com_ptr.h"
 #include "platform/texture.h"
 
 inline constexpr int kTileSetCapacity = 17;
 
-// Created empty; deleting it releases every filled texture.
+// Which pixels of a picture are not fully transparent, one bit each, row after row.
+struct AlphaMask {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> bits;  // (width + 7) / 8 bytes a row
+
+    bool Opaque(uint32_t x, uint32_t y) const {
+        return x < width && y < height && (bits[size_t(y) * ((width + 7) / 8) + x / 8] >> (x % 8) & 1) != 0;
+    }
+};
+
+// Created empty; it holds one reference to each filled texture and lets them go when released
+// or deleted.
 struct TileSet {
-    platform::IDirect3DTexture9* textures[kTileSetCapacity] = {};
+    platform::ComPtr<platform::IDirect3DTexture9> textures[kTileSetCapacity];
     int16_t count = 0;
     int16_t columns = 0;
     int16_t rows = 0;
-
-    TileSet() = default;
-    ~TileSet() { Release(); }
-    TileSet(const TileSet&) = delete;
-    TileSet& operator=(const TileSet&) = delete;
+    // What the pixel hit test reads in place of the first texture's pixels, which are not kept
+    // in memory: set for one-tile pictures with alpha; none means every pixel is opaque.
+    std::shared_ptr<const AlphaMask> alpha;
+    // The shared picture these textures come from, so sprites of the same file share it.
+    std::shared_ptr<const void> picture;
 
     // Releases the textures up to the count; the set is empty again.
     void Release();

@@ -160,9 +160,26 @@ private:
     void FitParticles(CGameObject* spot);
     // The visible objects, at most 1000, in list order; the count.
     int16_t CollectVisible(CGameObject** out);
+    // The same objects in drawing order (as CollectVisible then SortByDepth would give them),
+    // taken from the kept depth order.
+    int16_t CollectVisibleByDepth(CGameObject** out);
+    // Brings the kept depth order up to date with the list and the objects' depths.
+    void UpdateDepthOrder();
     void CompleteScene();
     void DrawObjects();
     void DrawHintGlow();
 
     SceneReadStatus m_readStatus = SCENE_READ_NO_FILE;
+
+    // Every object of the list in drawing order, kept between draws and searches: depths are
+    // set directly by scripts and controllers, so each use compares the list and the depths with
+    // those the order was made from, and orders again only after a change.
+    struct DepthSlot {
+        CGameObject* object;
+        float depth;
+    };
+    std::vector<DepthSlot> m_depthSlots;  // by list position: the object and its ordered depth
+    std::vector<uint32_t> m_depthOrder;   // list positions, by depth, equal depths in list order
+    // A depth that is no number orders nothing the same way twice: sorted as written each time.
+    bool m_depthUnordered = false;
 };

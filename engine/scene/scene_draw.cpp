@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "engine/game/in_game_bar.h"
 #include "engine/game/interface.h"
@@ -23,6 +25,64 @@ int16_t CScene::CollectVisible(CGameObject** out) {
     return count;
 }
 
+void CScene::UpdateDepthOrder() {
+    static const ObjectList kNoObjects;
+    const ObjectList& objects = m_objects ? m_objects->Objects() : kNoObjects;
+    bool listChanged = objects.size() != m_depthSlots.size();
+    bool depthChanged = false;
+    for (size_t i = 0; i < objects.size() && !listChanged; ++i) {
+        if (objects[i].get() != m_depthSlots[i].object) listChanged = true;
+        // Bits, not values: a depth that is no number never equals itself.
+        else if (std::bit_cast<uint32_t>(objects[i]->m_position.z) !=
+                 std::bit_cast<uint32_t>(m_depthSlots[i].depth))
+            depthChanged = true;
+    }
+    if (!listChanged && !depthChanged) return;
+
+    m_depthSlots.resize(objects.size());
+    m_depthUnordered = false;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        m_depthSlots[i] = {objects[i].get(), objects[i]->m_position.z};
+        if (std::isnan(m_depthSlots[i].depth)) m_depthUnordered = true;
+    }
+    if (listChanged) {
+        m_depthOrder.resize(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i) m_depthOrder[i] = uint32_t(i);
+    }
+    if (m_depthUnordered) return;
+    // Depth, then list position: the one order that the stable sort of the list gives.
+    std::sort(m_depthOrder.begin(), m_depthOrder.end(), [this](uint32_t a, uint32_t b) {
+        const float da = m_depthSlots[a].depth, db = m_depthSlots[b].depth;
+        return da < db || (!(db < da) && a < b);
+    });
+}
+
+int16_t CScene::CollectVisibleByDepth(CGameObject** out) {
+    UpdateDepthOrder();
+    if (m_depthUnordered) {
+        const int16_t count = CollectVisible(out);
+        SortByDepth(out, count);
+        return count;
+    }
+    // Only the first 1000 visible objects of the list are drawn; a list of more has a last one.
+    size_t end = m_depthSlots.size();
+    if (end > CObjectFactory::kMaxObjects) {
+        size_t visible = 0;
+        for (size_t i = 0; i < m_depthSlots.size(); ++i) {
+            if (m_depthSlots[i].object->IsVisible() && ++visible == CObjectFactory::kMaxObjects) {
+                end = i + 1;
+                break;
+            }
+        }
+    }
+    int16_t count = 0;
+    for (uint32_t position : m_depthOrder) {
+        CGameObject* object = m_depthSlots[position].object;
+        if (position < end && object->IsVisible()) out[count++] = object;
+    }
+    return count;
+}
+
 void CScene::SortByDepth(CGameObject** objects, int16_t count) {
     // An insertion sort moves an object only past strictly deeper ones: the order a bubble sort
     // that swaps on a strictly smaller depth gives, in fewer steps for a nearly sorted list.
@@ -39,8 +99,7 @@ void CScene::SortByDepth(CGameObject** objects, int16_t count) {
 
 void CScene::DrawObjects() {
     CGameObject* sorted[CObjectFactory::kMaxObjects];
-    const int16_t count = CollectVisible(sorted);
-    SortByDepth(sorted, count);
+    const int16_t count = CollectVisibleByDepth(sorted);
 
     CPuzzle* controller = m_controller.get();
     if (controller) controller->PreDraw();

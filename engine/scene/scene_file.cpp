@@ -23,6 +23,7 @@ bool CScene::Load(const char* path) {
     ReadFile(file.get());
     file.reset();
     CentrePopup();
+    UpdateDepthOrder();
     return true;
 }
 

@@ -40,8 +40,7 @@ CGameObject* CScene::FindObjectByLabel(const char* label, int16_t index) {
 CGameObject* CScene::GetObjectAt(int16_t x, int16_t y, int16_t n, uint32_t, uint8_t pixelTest) {
     if (m_controller && m_controller->IsCapturingInput()) return nullptr;
     CGameObject* sorted[CObjectFactory::kMaxObjects];
-    const int16_t count = CollectVisible(sorted);
-    SortByDepth(sorted, count);
+    const int16_t count = CollectVisibleByDepth(sorted);
     int16_t hits = 0;
     for (int16_t i = count - 1; i >= 0; --i) {
         CGameObject* object = sorted[i];
@@ -53,8 +52,7 @@ CGameObject* CScene::GetObjectAt(int16_t x, int16_t y, int16_t n, uint32_t, uint
 
 CGameObject* CScene::GetItemAt(int16_t x, int16_t y) {
     CGameObject* sorted[CObjectFactory::kMaxObjects];
-    const int16_t count = CollectVisible(sorted);
-    SortByDepth(sorted, count);
+    const int16_t count = CollectVisibleByDepth(sorted);
     for (int16_t i = count - 1; i >= 0; --i) {
         CGameObject* object = sorted[i];
         if (!object->HitTestPixel(x, y, 1, 1)) continue;

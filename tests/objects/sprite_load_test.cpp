@@ -43,7 +43,7 @@ UINT TextureWidth(IDirect3DTexture9* texture) {
 
 class SpriteLoadTest : public SpriteDeviceTest {};
 
-TEST_F(SpriteLoadTest, AnArchivePictureFillsOneTileWithTheRestTransparent) {
+TEST_F(SpriteLoadTest, AnArchivePictureFillsOneTileOfItsOwnSize) {
     StartDevice();
     const content::Picture picture = Gradient(100, 60);
     Pack({{"scenes\\test\\grad.png", content::EncodePng(picture, true)}});
@@ -58,11 +58,10 @@ TEST_F(SpriteLoadTest, AnArchivePictureFillsOneTileWithTheRestTransparent) {
     EXPECT_EQ(s->m_tileSet->count, 1);
     EXPECT_EQ(s->m_tileSet->columns, 1);
     EXPECT_EQ(s->m_tileSet->rows, 1);
-    IDirect3DTexture9* tile = s->m_tileSet->textures[0];
-    EXPECT_EQ(TextureWidth(tile), 128u);
+    IDirect3DTexture9* tile = s->m_tileSet->textures[0].get();
+    EXPECT_EQ(TextureWidth(tile), 100u);  // no padding to the tile size
+    EXPECT_EQ(TexturePixel(tile, 0, 0), picture.At(0, 0));
     EXPECT_EQ(TexturePixel(tile, 99, 59), picture.At(99, 59));
-    EXPECT_EQ(TexturePixel(tile, 100, 0), 0u);
-    EXPECT_EQ(TexturePixel(tile, 0, 60), 0u);
     EXPECT_NE(s->m_sprite, nullptr);
 }
 
@@ -74,14 +73,14 @@ TEST_F(SpriteLoadTest, PicturesTheArchivesLackComeFromTheDiskAndBmpsOnlyFromTheD
     CObjSprite loose, bmp, packedBmp;
     ASSERT_TRUE(loose.SetImage("art\\loose.tga"));
     EXPECT_EQ(loose.m_imageWidth, 40);
-    EXPECT_EQ(TexturePixel(loose.m_tileSet->textures[0], 39, 19), kRed);
+    EXPECT_EQ(TexturePixel(loose.m_tileSet->textures[0].get(), 39, 19), kRed);
 
     ASSERT_TRUE(bmp.SetImage("ART\\WALL.BMP"));
     EXPECT_EQ(bmp.m_tileSet->count, 1);
-    EXPECT_EQ(TextureWidth(bmp.m_tileSet->textures[0]), 70u);  // the picture's own size
+    EXPECT_EQ(TextureWidth(bmp.m_tileSet->textures[0].get()), 70u);  // the picture's own size
     EXPECT_EQ(bmp.m_sourceFormat, D3DFMT_R8G8B8);
     EXPECT_EQ(bmp.m_tileSize, 128);
-    EXPECT_EQ(TexturePixel(bmp.m_tileSet->textures[0], 69, 29), kBlue);
+    EXPECT_EQ(TexturePixel(bmp.m_tileSet->textures[0].get(), 69, 29), kBlue);
 
     EXPECT_FALSE(packedBmp.SetImage("scenes\\packed.bmp"));
 }
@@ -97,12 +96,12 @@ TEST_F(SpriteLoadTest, ALargePictureIsCutIntoTilesRowAfterRow) {
     ASSERT_EQ(s.m_tileSet->count, 2);
     EXPECT_EQ(s.m_tileSet->columns, 2);
     EXPECT_EQ(s.m_tileSet->rows, 1);
-    IDirect3DTexture9* second = s.m_tileSet->textures[1];
-    EXPECT_EQ(TexturePixel(s.m_tileSet->textures[0], 1023, 599), picture.At(1023, 599));
+    IDirect3DTexture9* second = s.m_tileSet->textures[1].get();
+    EXPECT_EQ(TexturePixel(s.m_tileSet->textures[0].get(), 1023, 599), picture.At(1023, 599));
     EXPECT_EQ(TexturePixel(second, 0, 0), picture.At(1024, 0));
-    EXPECT_EQ(TexturePixel(second, 475, 599), picture.At(1499, 599));  // a 476 x 600 piece
-    EXPECT_EQ(TexturePixel(second, 476, 0), 0u);
-    EXPECT_EQ(TexturePixel(second, 0, 600), 0u);
+    EXPECT_EQ(TexturePixel(second, 475, 599), picture.At(1499, 599));
+    EXPECT_EQ(TextureWidth(second), 476u);  // a 476 x 600 piece in a texture of its size
+    EXPECT_EQ(TextureWidth(s.m_tileSet->textures[0].get()), 1024u);
 }
 
 TEST_F(SpriteLoadTest, APictureNeedingMoreThanSeventeenTilesIsNoPicture) {

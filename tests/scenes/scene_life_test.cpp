@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -297,6 +299,117 @@ TEST_F(SceneTest, PointSearchesTestFromTheTopDown) {
     EXPECT_EQ(s.scene.GetObjectAt(150, 50, 0, 0, 0), nullptr);
     s.controller->m_capturing = true;
     EXPECT_EQ(s.scene.GetObjectAt(50, 50, 0, 0, 0), nullptr);
+}
+
+// What a draw and a click see: the drawn names, and the names hit from the top down.
+struct SeenOrder {
+    Log drawn;
+    std::vector<CGameObject*> hits;
+};
+
+SeenOrder Observe(HookScene& s) {
+    s.log.clear();
+    s.scene.Draw();
+    SeenOrder seen;
+    for (const std::string& line : s.log)
+        if (line.rfind("draw ", 0) == 0) seen.drawn.push_back(line.substr(5));
+    for (int16_t n = 0;; ++n) {
+        CGameObject* hit = s.scene.GetObjectAt(50, 50, n, 0, 0);
+        if (!hit) break;
+        seen.hits.push_back(hit);
+    }
+    return seen;
+}
+
+// The order the written sort gives the visible objects of the list.
+SeenOrder Sorted(CScene& scene) {
+    std::vector<CGameObject*> visible;
+    for (const auto& object : scene.m_objects->Objects())
+        if (object->IsVisible()) visible.push_back(object.get());
+    CScene::SortByDepth(visible.data(), int16_t(visible.size()));
+    SeenOrder seen;
+    for (CGameObject* object : visible) seen.drawn.push_back(object->m_name.c_str());
+    seen.hits.assign(visible.rbegin(), visible.rend());
+    return seen;
+}
+
+TEST_F(SceneTest, ADepthSetMidSceneReordersDrawingAndClicksAsTheSortWould) {
+    HookScene s({{"a", 1.0f}, {"b", 2.0f}, {"c", 2.0f}, {"d", 3.0f}});
+    for (const auto& object : s.scene.m_objects->Objects()) object->m_hitRect = {0, 0, 100, 100};
+    CGameObject* b = s.scene.FindObject("b", 0, 0);
+    CGameObject* d = s.scene.FindObject("d", 0, 0);
+    auto names = [](const std::vector<CGameObject*>& objects) {
+        Log out;
+        for (CGameObject* o : objects) out.push_back(o->m_name.c_str());
+        return out;
+    };
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        Log drawn;
+    };
+    const Step steps[] = {
+        {"as loaded", [] {}, {"a", "b", "c", "d"}},
+        {"b joins d: the earlier in the list stays under", [&] { b->m_position.z = 3.0f; },
+         {"a", "c", "b", "d"}},
+        {"d joins c", [&] { d->m_position.z = 2.0f; }, {"a", "c", "d", "b"}},
+        {"b back at 2: ties follow the list, not the order before", [&] { b->m_position.z = 2.0f; },
+         {"a", "b", "c", "d"}},
+        {"b lifted above all, as a carried piece", [&] { b->m_position.z = 4999.0f; },
+         {"a", "c", "d", "b"}},
+        {"b hidden while lifted", [&] { b->m_visible = 0; }, {"a", "c", "d"}},
+        {"b shown and put below", [&] {
+             b->m_visible = 1;
+             b->m_position.z = -1.0f;
+         }, {"b", "a", "c", "d"}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        SeenOrder seen = Observe(s);
+        EXPECT_EQ(seen.drawn, step.drawn);
+        Log topDown(step.drawn.rbegin(), step.drawn.rend());
+        EXPECT_EQ(names(seen.hits), topDown);
+        SeenOrder expected = Sorted(s.scene);
+        EXPECT_EQ(seen.drawn, expected.drawn);
+        EXPECT_EQ(seen.hits, expected.hits);
+    }
+}
+
+TEST_F(SceneTest, ManyDepthChangesAlwaysGiveTheSortsOrder) {
+    // Few depth values, so ties are common; objects come and go from sight, and the list grows.
+    const float depths[] = {-5000.0f, -1.0f, 0.0f, -0.0f, 2.0f, 2.0f, 5000.0f, 5099.0f};
+    std::vector<std::pair<std::string, float>> objects;
+    for (int i = 0; i < 40; ++i) objects.push_back({"o" + std::to_string(i), depths[i % 8]});
+    HookScene s(objects);
+    for (const auto& object : s.scene.m_objects->Objects()) object->m_hitRect = {0, 0, 100, 100};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    for (int round = 0; round < 60; ++round) {
+        SCOPED_TRACE(round);
+        const auto& list = s.scene.m_objects->Objects();
+        for (uint32_t k = next(4); k > 0; --k)
+            list[next(uint32_t(list.size()))]->m_position.z = depths[next(8)];
+        if (next(3) == 0) list[next(uint32_t(list.size()))]->m_visible ^= 1;
+        if (round % 20 == 19) {
+            auto* added = AddObject(s.scene, std::make_unique<RecordingObject>(
+                                                 &s.log, "n" + std::to_string(round), 2.0f));
+            added->m_hitRect = {0, 0, 100, 100};
+        }
+        SeenOrder seen = Observe(s);
+        SeenOrder expected = Sorted(s.scene);
+        ASSERT_EQ(seen.drawn, expected.drawn);
+        ASSERT_EQ(seen.hits, expected.hits);
+    }
+    // A depth that is no number stops the sort where it stands, as the written sort does.
+    s.scene.m_objects->Objects()[5]->m_position.z = std::nanf("");
+    SeenOrder seen = Observe(s);
+    SeenOrder expected = Sorted(s.scene);
+    EXPECT_EQ(seen.drawn, expected.drawn);
+    EXPECT_EQ(seen.hits, expected.hits);
 }
 
 TEST_F(SceneTest, TheItemSearchStopsAtAnOpaqueSpriteThatTakesClicks) {

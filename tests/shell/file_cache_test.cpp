@@ -66,7 +66,7 @@ TEST_F(FileCacheTest, LooksPathsUpAsTheArchivesAreOpened) {
         {"scenes", std::nullopt},                     // opens scenes.dat, which has no entry "scenes"
         {"Scenes\\Hall\\Hall.mor", "first"},          // any letter case; the first of two equal entries
         {"SCENES\\HALL\\HALL.MOR", "first"},
-        {"\\scenes\\c.txt", "c"},                     // found once the archive is open
+        {"\\scenes\\c.txt", std::nullopt},            // the archive is open; no entry has the backslash
         {"scenery\\odd.txt", "odd"},                  // "scenes" admits every path starting "scene"
         {"scene2\\x.txt", "x"},                       // missed in scenes.dat, found in a second archive
         {"scenes\\missing.txt", std::nullopt},
@@ -77,6 +77,53 @@ TEST_F(FileCacheTest, LooksPathsUpAsTheArchivesAreOpened) {
         EXPECT_EQ(got, step.bytes ? std::optional(Padded(*step.bytes)) : std::nullopt) << step.path;
         EXPECT_EQ(cache.FileExists(step.path), step.bytes.has_value()) << step.path;
     }
+}
+
+TEST_F(FileCacheTest, EntriesMatchTheWholePathInAnyLetterCase) {
+    ASSERT_TRUE(folder.WriteArchive("text", ArchiveSpec{{{"text\\a.txt", "a"},
+                                                    {"text\\a.txt.bak", "bak"},
+                                                    {"TEXT\\Dup.txt", "first"},
+                                                    {"text\\dup.TXT", "second"},
+                                                    {"text\\DUP.TXT", "third"},
+                                                    {"\\text\\s.txt", "with"},
+                                                    {"text\\s.txt", "without"}}}.Image()));
+    ASSERT_EQ(Read("text\\a.txt"), Padded("a"));  // opens the archive
+
+    struct Case { const char* path; std::optional<std::string> bytes; };
+    const Case cases[] = {
+        {"TEXT\\A.TXT", "a"},
+        {"text\\a.txt.bak", "bak"},        // an entry that the shorter path begins
+        {"text\\a.tx", std::nullopt},       // a path that begins an entry
+        {"text\\a.txt.", std::nullopt},
+        {"text\\DUP.txt", "first"},        // of equal paths the first in the directory
+        {"\\text\\a.txt", std::nullopt},   // a leading backslash is part of the path
+        {"\\TEXT\\S.TXT", "with"},
+        {"Text\\S.txt", "without"},
+        {"text\\missing.txt", std::nullopt},
+        {"text\\", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Read(c.path), c.bytes ? std::optional(Padded(*c.bytes)) : std::nullopt) << c.path;
+        EXPECT_EQ(cache.FileExists(c.path), c.bytes.has_value()) << c.path;
+    }
+}
+
+TEST_F(FileCacheTest, ALargeDirectoryAnswersLikeAScan) {
+    // Enough entries that many paths share index slots; every fifth has a later twin in capitals.
+    ArchiveSpec archive;
+    constexpr int kFiles = 6000;
+    for (int i = 0; i < kFiles; ++i) {
+        archive.files.push_back({"sounds\\s" + std::to_string(i) + ".ogg", std::to_string(i)});
+        if (i % 5 == 0) archive.files.push_back({"SOUNDS\\S" + std::to_string(i) + ".OGG", "twin"});
+    }
+    ASSERT_TRUE(folder.WriteArchive("sounds", archive.Image()));
+    for (int i = 0; i < kFiles; ++i) {
+        std::string path = "Sounds\\S" + std::to_string(i) + ".ogg";
+        ASSERT_EQ(Read(path.c_str()), Padded(std::to_string(i))) << path;
+    }
+    EXPECT_EQ(Read("sounds\\s6000.ogg"), std::nullopt);
+    EXPECT_EQ(Read("sounds\\s.ogg"), std::nullopt);
 }
 
 TEST_F(FileCacheTest, AMissInAnOpenArchiveNeverReopensIt) {
