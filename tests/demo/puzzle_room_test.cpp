@@ -1,10 +1,7 @@
-#include "tests/demo/puzzle_room_fixture.h"
+#include "tests/demo/solvers/chapter1.h"
 
 namespace demo_test {
 namespace {
-
-constexpr Rgb kGold{0xe0, 0xc0, 0x40};
-constexpr Rgb kRed{0xc0, 0x30, 0x30};
 
 using PuzzleRoom = PuzzleRoomGame;
 
@@ -16,38 +13,11 @@ TEST_F(PuzzleRoom, ThePlayerSolvesTheStudysThreePuzzlesByLooking) {
     ASSERT_TRUE(QuicklyIn("node1_study"));
     EXPECT_FALSE(Lamp("study_lamp_dials"));
 
-    // The dials: each pointer turns a quarter clockwise per click until it meets its mark.
-    Click(230, 350);
-    ASSERT_TRUE(QuicklyIn("node1_dials"));
-    EXPECT_LT(Distance(Pixel(380, 232), kGold), 60) << "the first pointer starts upright";
-    for (int i = 0; i < 3; ++i) Turn(380, 300, 0.4f);
-    EXPECT_LT(Distance(Pixel(308, 300), kGold), 60) << "now it points left at its mark";
-    EXPECT_GT(Distance(Pixel(380, 232), kGold), 60);
-    for (int i = 0; i < 2; ++i) Turn(644, 300, 0.4f);
-    ASSERT_TRUE(SolvedWithBanner("dials_solved"));
-    ASSERT_TRUE(QuicklyIn("node1_study"));
+    ASSERT_TRUE(SolveTheDials(*this));
     EXPECT_TRUE(Lamp("study_lamp_dials"));
-
-    // The rings: levers 2, 3 and 3 stand every mark upright under the star.
-    Click(512, 350);
-    ASSERT_TRUE(QuicklyIn("node1_rings"));
-    EXPECT_GT(Distance(Pixel(512, 110), kGold), 60) << "the outer ring's mark is not yet up";
-    for (int lever : {2, 3, 3}) Turn(262 + 250 * (lever - 1), 545, 1.0f);
-    ASSERT_TRUE(SolvedWithBanner("rings_solved"));
-    ASSERT_TRUE(QuicklyIn("node1_study"));
+    ASSERT_TRUE(SolveTheRings(*this));
     EXPECT_TRUE(Lamp("study_lamp_rings"));
-
-    // The shields: the plaque shows the colours; each click turns a shield to its next one.
-    Click(794, 350);
-    ASSERT_TRUE(QuicklyIn("node1_crest"));
-    EXPECT_LT(Distance(Pixel(337, 125), kRed), 60) << "the plaque's first colour";
-    for (int shield : {1, 1, 2, 3, 3, 3, 4}) {
-        Turn(172 + 170 * shield, 335, 0.6f);
-        EXPECT_EQ(GetNodeTag("crests_solved"), 0);
-    }
-    Turn(172 + 170 * 4, 335, 0.1f);
-    ASSERT_TRUE(SolvedWithBanner("crests_solved"));
-    ASSERT_TRUE(QuicklyIn("node1_study"));
+    ASSERT_TRUE(SolveTheShields(*this));
     EXPECT_TRUE(Lamp("study_lamp_crests"));
     EXPECT_TRUE(Lamp("study_lamp_dials"));
 

@@ -4,17 +4,14 @@
 #include "controllers/puzzles/puzzle_hog.h"
 #include "engine/game/in_game_bar.h"
 #include "engine/objects/obj_item.h"
-#include "tests/demo/demo_fixture.h"
+#include "tests/demo/solvers/chapter1.h"
 
 namespace demo_test {
 namespace {
 
-class DemoStore : public DemoGame {
+class DemoStore : public PuzzleRoomGame {
 protected:
-    static CPuzzleHog* Hog() {
-        return g_pCurrentScene ? dynamic_cast<CPuzzleHog*>(g_pCurrentScene->m_controller.get())
-                               : nullptr;
-    }
+    static CPuzzleHog* Hog() { return ControllerAs<CPuzzleHog>(); }
     static std::vector<uint8_t> List() {
         std::vector<uint8_t> list(16);
         g_pGameState->GetHogList(0, list.data());
@@ -26,50 +23,6 @@ protected:
             if (entry->font == 2 && entry->rect.top >= 681) labels.push_back(entry->text);
         std::sort(labels.begin(), labels.end());
         return labels;
-    }
-    // Where a player would click the item: the point of it deepest inside what shows of it.
-    static bool VisiblePoint(const CGameObject* item, int* x, int* y) {
-        const int left = int(item->m_position.x), top = int(item->m_position.y);
-        auto hit = [&](int px, int py) {
-            return g_pCurrentScene->GetItemAt(int16_t(px), int16_t(py)) == item;
-        };
-        int best = -1;
-        for (int py = top; py < top + item->m_imageHeight; py += 2)
-            for (int px = left; px < left + item->m_imageWidth; px += 2) {
-                if (!hit(px, py)) continue;
-                int depth = 0;
-                while (depth < 12 && hit(px - depth - 1, py) && hit(px + depth + 1, py) &&
-                       hit(px, py - depth - 1) && hit(px, py + depth + 1))
-                    ++depth;
-                if (depth > best) {
-                    best = depth;
-                    *x = px;
-                    *y = py;
-                }
-            }
-        return best >= 0;
-    }
-    void ClickItem(const CGameObject* item) {
-        int x = 0, y = 0;
-        ASSERT_TRUE(VisiblePoint(item, &x, &y));
-        Click(x, y);
-    }
-    // Finds count unfound entries in list order, each click once the game takes clicks again.
-    void Find(size_t count) {
-        for (size_t found = 0; found < count;) {
-            const HogEntry* next = nullptr;
-            for (const auto& entry : Hog()->Entries())
-                if (!entry->found) {
-                    next = entry.get();
-                    break;
-                }
-            ASSERT_NE(next, nullptr);
-            Frames(20);  // a player's pace: the sounds of one find end before the next
-            for (int i = 0; i < 200 && !Settled(); ++i) Frames(1);
-            ClickItem(next->item);
-            ASSERT_EQ(next->found, 1) << next->item->m_description.get();
-            ++found;
-        }
     }
 };
 
@@ -91,7 +44,7 @@ TEST_F(DemoStore, TheStoreRoomIsClearedByClicksAndKeepsItsListBetweenVisits) {
     // Every listed thing stands out from the clutter behind it where a player would click.
     for (const auto& entry : Hog()->Entries()) {
         int x = 0, y = 0;
-        ASSERT_TRUE(VisiblePoint(entry->item, &x, &y)) << entry->item->m_description.get();
+        ASSERT_TRUE(PointOnItem(entry->item, &x, &y)) << entry->item->m_description.get();
         const Rgb shown = Pixel(x, y);
         entry->item->Hide();
         const Rgb behind = Pixel(x, y);
@@ -99,7 +52,7 @@ TEST_F(DemoStore, TheStoreRoomIsClearedByClicksAndKeepsItsListBetweenVisits) {
         EXPECT_GT(Distance(shown, behind), 90) << entry->item->m_description.get();
     }
 
-    Find(4);
+    ASSERT_TRUE(FindInTheStore(*this, 4));
     std::vector<const CGameObject*> found;
     for (const auto& entry : Hog()->Entries())
         if (entry->found) found.push_back(entry->item);
@@ -126,7 +79,7 @@ TEST_F(DemoStore, TheStoreRoomIsClearedByClicksAndKeepsItsListBetweenVisits) {
 
     size_t left = 0;
     for (const auto& entry : Hog()->Entries()) left += entry->found ? 0 : 1;
-    Find(left);
+    ASSERT_TRUE(FindInTheStore(*this, left));
     EXPECT_TRUE(Hog()->IsComplete());
     EXPECT_TRUE(SoundLoaded("sounds\\hog_win.ogg"));
     ASSERT_TRUE(SettleIn("node1_roof"));
