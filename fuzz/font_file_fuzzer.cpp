@@ -10,6 +10,7 @@
 
 #include "engine/game/game_state.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/headless_device.h"
 #include "platform/device.h"
 #include "platform/font.h"
 #include "platform/system.h"
@@ -22,26 +23,6 @@ namespace {
 
 constexpr const char* kLine = "Marsh \xC9t\xE9 \x80 gyQ|";
 constexpr size_t kMostFaces = 4;
-
-platform::LRESULT PlainWindowProc(platform::HWND hwnd, platform::UINT message,
-                                  platform::WPARAM wParam, platform::LPARAM lParam) {
-    return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// One window and device for the whole run. The software renderer needs no GL libraries, whose
-// blocks the leak checker could not tell from ours.
-void MakeDevice() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    static CGameState state;
-    state.options.fullScreen = 0;
-    if (!platform::RegisterWindowClass("MoorfenClass", PlainWindowProc))
-        fuzz::Fail(__FILE__, __LINE__, "no window class");
-    g_hWnd = platform::CreateMainWindow("Moorfen Fuzz", false, 0, 0);
-    if (!g_hWnd || !CreateD3D(g_hWnd)) fuzz::Fail(__FILE__, __LINE__, "no headless device");
-}
 
 void Use(platform::Font& font) {
     platform::TextExtent extent = font.Measure(kLine);
@@ -59,7 +40,7 @@ void Use(platform::Font& font) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MakeDevice();
+    fuzz::MakeHeadlessDevice();
     platform::ClearFontRegistryForTests();
     const int faces = platform::AddFontMemResource(data, size);
     FUZZ_CHECK(faces >= 0);

@@ -9,6 +9,7 @@
 #include "engine/game/game_state.h"
 #include "engine/objects/obj_sprite.h"
 #include "fuzz/support/fuzz_support.h"
+#include "fuzz/support/headless_device.h"
 #include "platform/device.h"
 #include "platform/texture.h"
 #include "platform/window.h"
@@ -17,26 +18,6 @@
 #include "tools/content/pictures.h"
 
 namespace {
-
-platform::LRESULT PlainWindowProc(platform::HWND hwnd, platform::UINT message,
-                                  platform::WPARAM wParam, platform::LPARAM lParam) {
-    return platform::DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-// One window and device for the whole run. The software renderer needs no GL libraries, whose
-// blocks the leak checker could not tell from ours.
-void MakeDevice() {
-    static bool made = false;
-    if (made) return;
-    made = true;
-    ::setenv("SDL_RENDER_DRIVER", "software", 1);
-    static CGameState state;
-    state.options.fullScreen = 0;
-    if (!platform::RegisterWindowClass("MoorfenClass", PlainWindowProc))
-        fuzz::Fail(__FILE__, __LINE__, "no window class");
-    g_hWnd = platform::CreateMainWindow("Moorfen Fuzz", false, 0, 0);
-    if (!g_hWnd || !CreateD3D(g_hWnd)) fuzz::Fail(__FILE__, __LINE__, "no headless device");
-}
 
 void CheckLoaded(CObjSprite& sprite) {
     const TileSet& set = *sprite.m_tileSet;
@@ -64,7 +45,7 @@ void CheckLoaded(CObjSprite& sprite) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    MakeDevice();
+    fuzz::MakeHeadlessDevice();
     // Tiles of 256, 1024 and 2048 pixels, so that grids of many tiles are loaded too.
     static const int kMaxima[] = {256, 1024, 2048};
     g_maxTextureWidth = g_maxTextureHeight = kMaxima[size % 3];

@@ -1,9 +1,9 @@
 #include "bench/support/bare_pictures.h"
+#include "bench/support/bare_renderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include <cstring>
 
 namespace bench {
 
@@ -52,17 +52,7 @@ BarePictures::~BarePictures() = default;
 bool BarePictures::Open() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     m->videoUp = true;
-    m->window = SDL_CreateWindow("bare", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
-    if (!m->window) return false;
-    for (int i = 0; i < SDL_GetNumRenderDrivers() && !m->renderer; ++i) {
-        SDL_RendererInfo info{};
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0)
-            m->renderer = SDL_CreateRenderer(m->window, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!m->renderer) return false;
-    SDL_RenderSetLogicalSize(m->renderer, 1024, 768);
-    m->target = SDL_CreateTexture(m->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1024, 768);
-    return m->target != nullptr;
+    return OpenBareWindow(&m->window, &m->renderer, &m->target);
 }
 
 bool BarePictures::Load(const std::vector<HeavySprite>& sprites, const std::vector<std::string>& files) {

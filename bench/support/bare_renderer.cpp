@@ -69,22 +69,26 @@ struct BareRenderer::Impl {
     }
 };
 
+bool OpenBareWindow(SDL_Window** window, SDL_Renderer** renderer, SDL_Texture** target) {
+    *window = SDL_CreateWindow("bare", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
+    if (!*window) return false;
+    for (int i = 0; i < SDL_GetNumRenderDrivers() && !*renderer; ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0)
+            *renderer = SDL_CreateRenderer(*window, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    }
+    if (!*renderer) return false;
+    SDL_RenderSetLogicalSize(*renderer, 1024, 768);
+    *target = SDL_CreateTexture(*renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1024, 768);
+    return *target != nullptr;
+}
+
 BareRenderer::BareRenderer() : m(std::make_unique<Impl>()) {}
 BareRenderer::~BareRenderer() = default;
 
 bool BareRenderer::Open(const HeavyScene& scene, const std::vector<std::vector<BareQuad>>& particles) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) return false;
-    m->window = SDL_CreateWindow("bare", 0, 0, 1024, 768, SDL_WINDOW_OPENGL);
-    if (!m->window) return false;
-    for (int i = 0; i < SDL_GetNumRenderDrivers() && !m->renderer; ++i) {
-        SDL_RendererInfo info{};
-        if (SDL_GetRenderDriverInfo(i, &info) == 0 && std::strcmp(info.name, "opengl") == 0)
-            m->renderer = SDL_CreateRenderer(m->window, i, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    }
-    if (!m->renderer) return false;
-    SDL_RenderSetLogicalSize(m->renderer, 1024, 768);
-    m->target = SDL_CreateTexture(m->renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, 1024, 768);
-    if (!m->target) return false;
+    if (!OpenBareWindow(&m->window, &m->renderer, &m->target)) return false;
     SDL_SetTextureScaleMode(m->target, SDL_ScaleModeLinear);
 
     for (const auto* list : {&scene.sprites, &scene.bar}) {

@@ -9,6 +9,10 @@
 
 #include "bench/support/heavy_scene.h"
 
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
 namespace bench {
 
 struct BareQuad {
@@ -19,6 +23,10 @@ struct BareQuad {
 
 // Sets the headless drivers unless the environment already names others.
 void PrepareHeadless();
+
+// A 1024x768 window with SDL's OpenGL renderer at the game's logical size and the 1024x768
+// target a frame is drawn into, as the engine's device makes them.
+bool OpenBareWindow(SDL_Window** window, SDL_Renderer** renderer, SDL_Texture** target);
 
 class BareRenderer {
 public:

@@ -7,41 +7,16 @@
 
 #include "engine/scene/dialogue.h"
 #include "tests/demo/solvers/chapter1.h"
-#if __has_include("tests/demo/solvers/chapter2.h")
 #include "tests/demo/solvers/chapter2.h"
-#define MOORFEN_HAS_CHAPTER2 1
-#endif
-#if __has_include("tests/demo/solvers/chapter3.h")
 #include "tests/demo/solvers/chapter3.h"
-#define MOORFEN_HAS_CHAPTER3 1
-#endif
-#if __has_include("tests/demo/solvers/chapter4.h")
 #include "tests/demo/solvers/chapter4.h"
-#define MOORFEN_HAS_CHAPTER4 1
-#endif
 
 namespace demo_test {
 namespace {
 
-// The later chapters' plays, each from its settled start to its exit shown; none for a chapter
-// the demo does not have yet.
+// The later chapters' plays, each from its settled start to its exit shown.
 using ChapterPlay = bool (*)(PuzzleRoomGame&);
-#ifdef MOORFEN_HAS_CHAPTER2
-constexpr ChapterPlay kChapter2 = PlayChapter2;
-#else
-constexpr ChapterPlay kChapter2 = nullptr;
-#endif
-#ifdef MOORFEN_HAS_CHAPTER3
-constexpr ChapterPlay kChapter3 = PlayChapter3;
-#else
-constexpr ChapterPlay kChapter3 = nullptr;
-#endif
-#ifdef MOORFEN_HAS_CHAPTER4
-constexpr ChapterPlay kChapter4 = PlayChapter4;
-#else
-constexpr ChapterPlay kChapter4 = nullptr;
-#endif
-constexpr ChapterPlay kLaterChapters[] = {kChapter2, kChapter3, kChapter4};
+constexpr ChapterPlay kLaterChapters[] = {PlayChapter2, PlayChapter3, PlayChapter4};
 
 constexpr int kNameOkX = 432, kNameOkY = 456;
 constexpr int kNewGameY = 254, kContinueY = 318;
@@ -105,24 +80,12 @@ TEST_F(WholeGame, ANewPlayerPlaysFromTheLogosToTheCreditsAndContinuesAfterAResta
     EXPECT_EQ(g_pGameState->GetNode(), 1);
 
     ASSERT_TRUE(PlayChapter1(*this));
-    // Each chapter left by its exit into the next one there is, and played from its start.
-    // Until every chapter is in the demo, a missing one is seen to be led to and then passed
-    // over as its own exit would pass on.
-    int at = 1;
+    // Each chapter left by its exit into the next one and played from its start.
     for (int chapter = 2; chapter <= 5; ++chapter) {
-        const ChapterPlay play = chapter < 5 ? kLaterChapters[chapter - 2] : nullptr;
-        if (chapter < 5 && !play) continue;
-        ASSERT_TRUE(ClickTheWayToChapter(*this, at + 1));
-        if (at + 1 != chapter) {
-            for (int i = 0; i < 10; ++i) game.Frame(100);
-            EXPECT_EQ(g_pGameState->GetNode(), at + 1);
-            g_pEventLoop->Clear();
-            g_pEventLoop->RunScript(("node " + std::to_string(chapter)).c_str(), nullptr);
-        }
+        ASSERT_TRUE(ClickTheWayToChapter(*this, chapter));
         if (chapter == 5) break;  // the epilogue does not wait: it talks
         ASSERT_TRUE(InChapter(chapter));
-        ASSERT_TRUE(play(*this)) << "chapter " << chapter;
-        at = chapter;
+        ASSERT_TRUE(kLaterChapters[chapter - 2](*this)) << "chapter " << chapter;
     }
 
     // The epilogue: the shore fades in, the closing talk plays with its portraits and voices,
