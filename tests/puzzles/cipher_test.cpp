@@ -2,6 +2,7 @@
 
 #include "controllers/puzzles/puzzle_cipher.h"
 #include "engine/game/in_game_bar.h"
+#include "tests/support/puzzle_kit/inert_check.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
@@ -210,28 +211,12 @@ TEST(CipherPuzzle, PlaysToCompletionOnceThroughTheMouse) {
 // A scene that lacks some of the puzzle's pieces leaves the puzzle inert: the piece it has
 // neither moves nor turns, and nothing sounds.
 TEST(CipherPuzzle, WithoutItsPiecesThePuzzleStaysInert) {
-    PuzzleGame game;
-    game.AddScene("test_inert", "puzzle_cipher")
-        .Sprite("scenes\\test\\book_bells_cipher.png")
-        .At(100, 100, 10)
-        .Picture(40, 40);
-    ASSERT_TRUE(game.Start());
-    auto* puzzle = game.ControllerAs<CPuzzleCipher>();
-    ASSERT_NE(puzzle, nullptr);
-    EXPECT_TRUE(puzzle->IsInert());
-    game.Click(120, 120);
-    game.Move(300, 300);
-    game.Frame(16);
-    game.Click(300, 300);
-    game.RightClick(300, 300);
-    ASSERT_TRUE(game.Settle());
-    game.Frames(3);
-    CGameObject* piece = game.Object("book_bells_cipher");
-    EXPECT_EQ(piece->m_position.x, 100.0f);
-    EXPECT_EQ(piece->m_position.y, 100.0f);
-    EXPECT_EQ(piece->m_position.z, 10.0f);
-    EXPECT_EQ(piece->m_rotation.z, 0.0f);
-    EXPECT_TRUE(game.Sounds().Sounds().empty());
+    puzzle_kit::ExpectInertWithOnePiece(
+        {"puzzle_cipher", "book_bells_cipher.png",
+         [](PuzzleGame& g) {
+             auto* puzzle = g.ControllerAs<CPuzzleCipher>();
+             return puzzle && puzzle->IsInert();
+         }});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "engine/game/in_game_bar.h"
 #include "engine/game/tutorial.h"
 #include "platform/window.h"
+#include "tests/support/puzzle_kit/inert_check.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
@@ -339,28 +340,13 @@ TEST(ClockPuzzle, PlaysToCompletionOnceThroughTheMouse) {
 // A scene that lacks some of the puzzle's pieces leaves the puzzle inert: the piece it has
 // neither moves nor turns, and nothing sounds.
 TEST(ClockPuzzle, WithoutItsPiecesThePuzzleStaysInert) {
-    PuzzleGame game;
-    game.AddScene("test_inert", "puzzle_clock")
-        .Sprite("scenes\\test\\clockhand_big.png")
-        .At(100, 100, 10)
-        .Picture(40, 40);
-    ASSERT_TRUE(game.Start());
-    auto* puzzle = game.ControllerAs<CPuzzleClock>();
-    ASSERT_NE(puzzle, nullptr);
-    EXPECT_TRUE(puzzle->IsInert());
-    game.Press(120, 120);
-    game.Move(300, 300);
-    game.Frame(16);
-    game.Release(300, 300);
-    game.Action("refresh");
-    ASSERT_TRUE(game.Settle());
-    game.Frames(3);
-    CGameObject* piece = game.Object("clockhand_big");
-    EXPECT_EQ(piece->m_position.x, 100.0f);
-    EXPECT_EQ(piece->m_position.y, 100.0f);
-    EXPECT_EQ(piece->m_position.z, 10.0f);
-    EXPECT_EQ(piece->m_rotation.z, 0.0f);
-    EXPECT_TRUE(game.Sounds().Sounds().empty());
+    puzzle_kit::ExpectInertWithOnePiece(
+        {"puzzle_clock", "clockhand_big.png",
+         [](PuzzleGame& g) {
+             auto* puzzle = g.ControllerAs<CPuzzleClock>();
+             return puzzle && puzzle->IsInert();
+         },
+         [](PuzzleGame& g) { g.Action("refresh"); }, true});
 }
 
 }  // namespace

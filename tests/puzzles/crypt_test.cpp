@@ -5,6 +5,7 @@
 
 #include "controllers/puzzles/puzzle_crypt.h"
 #include "engine/scene/script_conditions.h"
+#include "tests/support/puzzle_kit/inert_check.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
@@ -174,29 +175,13 @@ TEST(CryptPuzzle, PlaysToCompletionOnceThroughTheLevers) {
 // A scene that lacks some of the puzzle's pieces leaves the puzzle inert: the piece it has
 // neither moves nor turns, and nothing sounds.
 TEST(CryptPuzzle, WithoutItsPiecesThePuzzleStaysInert) {
-    PuzzleGame game;
-    game.AddScene("test_inert", "puzzle_crypt")
-        .Sprite("scenes\\test\\bar_top.png")
-        .At(100, 100, 10)
-        .Picture(40, 40);
-    ASSERT_TRUE(game.Start());
-    auto* puzzle = game.ControllerAs<CPuzzleCrypt>();
-    ASSERT_NE(puzzle, nullptr);
-    EXPECT_TRUE(puzzle->IsInert());
-    game.Click(120, 120);
-    game.Move(300, 300);
-    game.Frame(16);
-    game.Click(300, 300);
-    game.RightClick(300, 300);
-    game.Action("bar", "1");
-    ASSERT_TRUE(game.Settle());
-    game.Frames(3);
-    CGameObject* piece = game.Object("bar_top");
-    EXPECT_EQ(piece->m_position.x, 100.0f);
-    EXPECT_EQ(piece->m_position.y, 100.0f);
-    EXPECT_EQ(piece->m_position.z, 10.0f);
-    EXPECT_EQ(piece->m_rotation.z, 0.0f);
-    EXPECT_TRUE(game.Sounds().Sounds().empty());
+    puzzle_kit::ExpectInertWithOnePiece(
+        {"puzzle_crypt", "bar_top.png",
+         [](PuzzleGame& g) {
+             auto* puzzle = g.ControllerAs<CPuzzleCrypt>();
+             return puzzle && puzzle->IsInert();
+         },
+         [](PuzzleGame& g) { g.Action("bar", "1"); }});
 }
 
 }  // namespace

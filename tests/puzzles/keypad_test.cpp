@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "controllers/puzzles/puzzle_keypad.h"
+#include "tests/support/puzzle_kit/inert_check.h"
 #include "tests/support/puzzle_kit/puzzle_game.h"
 
 namespace {
@@ -331,29 +332,13 @@ TEST(KeypadPuzzle, PlaysToCompletionOnceThroughTheMouse) {
 // A scene that lacks some of the puzzle's pieces leaves the puzzle inert: the piece it has
 // neither moves nor turns, and nothing sounds.
 TEST(KeypadPuzzle, WithoutItsPiecesThePuzzleStaysInert) {
-    PuzzleGame game;
-    game.AddScene("test_inert", "puzzle_keypad")
-        .Sprite("scenes\\test\\lab_lock_paper2.png")
-        .At(100, 100, 10)
-        .Picture(40, 40);
-    ASSERT_TRUE(game.Start());
-    auto* puzzle = game.ControllerAs<CPuzzleKeypad>();
-    ASSERT_NE(puzzle, nullptr);
-    EXPECT_TRUE(puzzle->IsInert());
-    game.Click(120, 120);
-    game.Move(300, 300);
-    game.Frame(16);
-    game.Click(300, 300);
-    game.RightClick(300, 300);
-    game.Action("3");
-    ASSERT_TRUE(game.Settle());
-    game.Frames(3);
-    CGameObject* piece = game.Object("lab_lock_paper2");
-    EXPECT_EQ(piece->m_position.x, 100.0f);
-    EXPECT_EQ(piece->m_position.y, 100.0f);
-    EXPECT_EQ(piece->m_position.z, 10.0f);
-    EXPECT_EQ(piece->m_rotation.z, 0.0f);
-    EXPECT_TRUE(game.Sounds().Sounds().empty());
+    puzzle_kit::ExpectInertWithOnePiece(
+        {"puzzle_keypad", "lab_lock_paper2.png",
+         [](PuzzleGame& g) {
+             auto* puzzle = g.ControllerAs<CPuzzleKeypad>();
+             return puzzle && puzzle->IsInert();
+         },
+         [](PuzzleGame& g) { g.Action("3"); }});
 }
 
 }  // namespace
