@@ -44,7 +44,8 @@ awk -F, -v brief="$brief" '
     order[++rows] = "Idle"
     counterUnit["Memory"] = "MB"; counterUnit["Idle"] = "%"
   }
-  /^name,/ { for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
+  # Each benchmark binary prints its own header: columns are looked up in the latest one only.
+  /^name,/ { split("", col); for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
   {
     name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name)
     group = name; sub(/_[^_]*$/, "", group); side = substr(name, length(group) + 2)
