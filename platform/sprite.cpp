@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/sdl_device.h"
@@ -34,6 +35,86 @@ struct ID3DXSprite::Impl {
     bool boundToDevice = false;  // counted as a resource that must go before a reset
 };
 
+namespace {
+
+// The renderer's copy of a texture, set up to draw with the blend and filter; null when it
+// cannot be. fullAlpha: the colour's alpha must not scale the colour.
+SDL_Texture* PrepareCopy(IDirect3DTexture9* texture, SpriteBlend blend, SpriteFilter filter,
+                         bool* fullAlpha) {
+    TextureVariant variant = TextureVariant::Plain;
+    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+    *fullAlpha = false;
+    switch (blend) {
+        case SpriteBlend::Opaque: mode = SDL_BLENDMODE_NONE; break;
+        case SpriteBlend::Alpha: mode = SDL_BLENDMODE_BLEND; break;
+        case SpriteBlend::AdditiveAlphaTest: variant = TextureVariant::AlphaTested; mode = OneOne(); break;
+        case SpriteBlend::Additive: mode = OneOne(); break;
+    }
+    IDirect3DTexture9::Impl& t = *texture->impl();
+    SDL_Texture* copy = t.Live(variant);
+    if (!copy) return nullptr;
+    if (SDL_SetTextureBlendMode(copy, mode) != 0) {
+        // Renderers without custom blending add colour times alpha: give them texels of alpha
+        // 255 (or 0 where the alpha test drops them) and vertices of alpha 255.
+        if (blend == SpriteBlend::Additive) variant = TextureVariant::Opaque;
+        copy = t.Live(variant);
+        if (!copy || SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_ADD) != 0) return nullptr;
+        *fullAlpha = true;
+    }
+    // Setting the scale mode reaches the driver at once, even when it does not change.
+    const SDL_ScaleMode scale = filter == SpriteFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest;
+    SDL_ScaleMode current = SDL_ScaleModeNearest;
+    if (SDL_GetTextureScaleMode(copy, &current) != 0 || current != scale) SDL_SetTextureScaleMode(copy, scale);
+    return copy;
+}
+
+// A quad that is a rectangle, upright or turned, goes through the renderer's copy: software
+// renderers fill rectangles much faster than the same two triangles. False when it is not
+// one (sheared, or mirrored and turned), for the caller to draw triangles.
+bool CopyRectangle(SDL_Renderer* renderer, IDirect3DTexture9* texture, const RECT& src,
+                   const D3DXVECTOR2 (&p)[4], D3DCOLOR colour, SpriteBlend blend, HRESULT* result) {
+    *result = D3D_OK;
+    const float ex = p[1].x - p[0].x, ey = p[1].y - p[0].y;  // along the top edge
+    const float fx = p[3].x - p[0].x, fy = p[3].y - p[0].y;  // down the left edge
+    // Square to a thousandth of its size: a turn leaves rounding in the corners.
+    const float slack = 1e-3f * (std::fabs(ex) + std::fabs(ey) + std::fabs(fx) + std::fabs(fy));
+    if (std::fabs(p[2].x - (p[1].x + fx)) > slack || std::fabs(p[2].y - (p[1].y + fy)) > slack)
+        return false;
+    SDL_FRect dst;
+    SDL_FPoint origin{0.0f, 0.0f};
+    double angle = 0.0;
+    int flip = SDL_FLIP_NONE;
+    if (ey == 0.0f && fx == 0.0f) {
+        if (ex == 0.0f || fy == 0.0f) return true;  // nothing to fill
+        dst = SDL_FRect{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y), std::fabs(ex), std::fabs(fy)};
+        if (ex < 0.0f) flip |= SDL_FLIP_HORIZONTAL;
+        if (fy < 0.0f) flip |= SDL_FLIP_VERTICAL;
+    } else {
+        // Turned about its first corner; only a turn, so the edges are square and unmirrored.
+        if (ex * fy - ey * fx <= 0.0f || std::fabs(ex * fx + ey * fy) > slack * (std::fabs(ex) + std::fabs(ey)))
+            return false;
+        dst = SDL_FRect{p[0].x, p[0].y, std::hypot(ex, ey), std::hypot(fx, fy)};
+        angle = std::atan2(double(ey), double(ex)) * 180.0 / 3.14159265358979323846;
+    }
+    bool fullAlpha = false;
+    SDL_Texture* copy = PrepareCopy(texture, blend, SpriteFilter::Linear, &fullAlpha);
+    if (!copy) {
+        *result = D3DERR_INVALIDCALL;
+        return true;
+    }
+    const SDL_Color c = ColourOf(colour);
+    SDL_SetTextureColorMod(copy, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(copy, fullAlpha ? 255 : c.a);
+    const SDL_Rect from{src.left, src.top, src.right - src.left, src.bottom - src.top};
+    const int drawn = angle == 0.0 && flip == SDL_FLIP_NONE
+        ? SDL_RenderCopyF(renderer, copy, &from, &dst)
+        : SDL_RenderCopyExF(renderer, copy, &from, &dst, angle, &origin, SDL_RendererFlip(flip));
+    if (drawn != 0) *result = D3DERR_INVALIDCALL;
+    return true;
+}
+
+}  // namespace
+
 HRESULT DrawTexturedTriangles(IDirect3DDevice9* device, IDirect3DTexture9* texture,
                               const SpriteVertex* vertices, int count, SpriteBlend blend,
                               SpriteFilter filter) {
@@ -43,27 +124,9 @@ HRESULT DrawTexturedTriangles(IDirect3DDevice9* device, IDirect3DTexture9* textu
     count -= count % 3;
     if (count == 0) return D3D_OK;
 
-    TextureVariant variant = TextureVariant::Plain;
-    SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-    bool fullAlpha = false;  // the vertex alpha must not scale the colour
-    switch (blend) {
-        case SpriteBlend::Opaque: mode = SDL_BLENDMODE_NONE; break;
-        case SpriteBlend::Alpha: mode = SDL_BLENDMODE_BLEND; break;
-        case SpriteBlend::AdditiveAlphaTest: variant = TextureVariant::AlphaTested; mode = OneOne(); break;
-        case SpriteBlend::Additive: mode = OneOne(); break;
-    }
-    IDirect3DTexture9::Impl& t = *texture->impl();
-    SDL_Texture* copy = t.Live(variant);
+    bool fullAlpha = false;
+    SDL_Texture* copy = PrepareCopy(texture, blend, filter, &fullAlpha);
     if (!copy) return D3DERR_INVALIDCALL;
-    if (SDL_SetTextureBlendMode(copy, mode) != 0) {
-        // Renderers without custom blending add colour times alpha: give them texels of alpha
-        // 255 (or 0 where the alpha test drops them) and vertices of alpha 255.
-        if (blend == SpriteBlend::Additive) variant = TextureVariant::Opaque;
-        copy = t.Live(variant);
-        if (!copy || SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_ADD) != 0) return D3DERR_INVALIDCALL;
-        fullAlpha = true;
-    }
-    SDL_SetTextureScaleMode(copy, filter == SpriteFilter::Linear ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
     SDL_SetTextureColorMod(copy, 255, 255, 255);
     SDL_SetTextureAlphaMod(copy, 255);
 
@@ -177,12 +240,16 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
     const float v0 = float(src.top) / float(desc.Height), v1 = float(src.bottom) / float(desc.Height);
     const D3DXVECTOR2 corners[4] = {{ox, oy}, {ox + w, oy}, {ox + w, oy + h}, {ox, oy + h}};
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+    D3DXVECTOR2 placed[4];
+    for (int i = 0; i < 4; ++i) D3DXVec2TransformCoord(&placed[i], &corners[i], &impl_->transform);
+    // The alpha test: a colour of alpha 0 adds nothing.
+    if (impl_->blend == SpriteBlend::AdditiveAlphaTest && (colour >> 24) == 0) return D3D_OK;
+    SDL_Renderer* renderer = SdlRendererOf(impl_->device);
+    if (!renderer) return D3DERR_INVALIDCALL;
+    HRESULT copied = D3D_OK;
+    if (CopyRectangle(renderer, texture, src, placed, colour, impl_->blend, &copied)) return copied;
     SpriteVertex quad[4];
-    for (int i = 0; i < 4; ++i) {
-        D3DXVECTOR2 p;
-        D3DXVec2TransformCoord(&p, &corners[i], &impl_->transform);
-        quad[i] = SpriteVertex{p.x, p.y, colour, us[i], vs[i]};
-    }
+    for (int i = 0; i < 4; ++i) quad[i] = SpriteVertex{placed[i].x, placed[i].y, colour, us[i], vs[i]};
     const SpriteVertex triangles[6] = {quad[0], quad[1], quad[2], quad[0], quad[2], quad[3]};
     return DrawTexturedTriangles(impl_->device, texture, triangles, 6, impl_->blend,
                                  SpriteFilter::Linear);

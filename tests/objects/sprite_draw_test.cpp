@@ -80,6 +80,8 @@ TEST_F(SpriteDrawTest, RollTurnsClockwiseAndYawAndPitchMirrorAboutTheRotationCen
         {0, 0, kPi / 2, kBlue, kRed, kWhite, kGreen},
         {kPi, 0, 0, kGreen, kRed, kWhite, kBlue},
         {0, kPi, 0, kBlue, kWhite, kRed, kGreen},
+        {kPi, 0, kPi / 2, kRed, kBlue, kGreen, kWhite},  // turned, then mirrored
+        {0, 0, kPi, kWhite, kBlue, kGreen, kRed},
     };
     for (const Case& c : cases) {
         Clear(kBlack);
