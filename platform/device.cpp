@@ -297,7 +297,13 @@ HRESULT IDirect3DDevice9::Clear(DWORD count, const D3DRECT* rects, DWORD flags, 
     // The back buffer has no alpha of its own: it always reads as opaque.
     SDL_SetRenderDrawColor(r, Uint8(color >> 16), Uint8(color >> 8), Uint8(color), 255);
     if (count == 0 || !rects) {
-        SDL_RenderFillRect(r, nullptr);
+        // A clear of the whole back buffer is much cheaper than filling it; the renderer's
+        // clear ignores the clip, so a smaller viewport is filled.
+        const D3DVIEWPORT9& v = d.viewport;
+        if (v.X == 0 && v.Y == 0 && v.Width == BACK_BUFFER_WIDTH && v.Height == BACK_BUFFER_HEIGHT)
+            SDL_RenderClear(r);
+        else
+            SDL_RenderFillRect(r, nullptr);
         return D3D_OK;
     }
     for (DWORD i = 0; i < count; ++i) {
