@@ -148,25 +148,28 @@ bool SamePath(const ArchiveEntry& entry, const char* path, size_t length) {
 
 }  // namespace
 
+static_assert(sizeof(Archive::Slot) == 64, "a slot is one cache line");
+
 void Archive::BuildIndex() {
     size_t slots = 16;
     while (slots < entries.size() * 2) slots *= 2;
-    index.assign(slots, Slot{0, 0});
+    index.assign(slots, Slot{});
     const size_t mask = slots - 1;
     for (const ArchiveEntry* entry : entries) {
         const uint32_t hash = PathHash(entry->path);
         size_t slot = hash & mask;
         bool duplicate = false;
-        for (; index[slot].record != 0; slot = (slot + 1) & mask) {
-            if (index[slot].hash == hash && SamePath(*RecordAt(index[slot].record), entry->path,
-                                                     entry->length)) {
+        for (; index[slot].entry.path; slot = (slot + 1) & mask) {
+            if (index[slot].hash == hash && SamePath(index[slot].entry, entry->path, entry->length)) {
                 duplicate = true;  // the earlier entry keeps answering, as a scan would find it
                 break;
             }
         }
         if (duplicate) continue;
-        const size_t start = reinterpret_cast<const std::byte*>(entry) - records.get();
-        index[slot] = Slot{hash, static_cast<uint32_t>(start / RECORD_ALIGN + 1)};
+        Slot& s = index[slot];
+        s.entry = *entry;
+        s.hash = hash;
+        for (size_t i = 0; i < sizeof(s.head) && i < entry->length; ++i) s.head[i] = Folded(entry->path[i]);
     }
 }
 
@@ -175,17 +178,18 @@ const ArchiveEntry* Archive::Find(const char* path) const {
     const size_t length = std::strlen(path);
     const uint32_t hash = PathHash(path);
     const size_t mask = index.size() - 1;
-    for (size_t slot = hash & mask; index[slot].record != 0; slot = (slot + 1) & mask) {
-        if (index[slot].hash != hash) continue;
-        const ArchiveEntry* entry = RecordAt(index[slot].record);
-        if (SamePath(*entry, path, length)) return entry;
+    const size_t inHead = std::min(length, sizeof(Slot::head));
+    for (size_t slot = hash & mask; index[slot].entry.path; slot = (slot + 1) & mask) {
+        const Slot& s = index[slot];
+        if (s.hash != hash || s.entry.length != length) continue;
+        size_t i = 0;
+        while (i < inHead && s.head[i] == Folded(path[i])) ++i;
+        if (i < inHead) continue;
+        // Only a path longer than the head is read from its record.
+        while (i < length && Folded(s.entry.path[i]) == Folded(path[i])) ++i;
+        if (i == length) return &s.entry;
     }
     return nullptr;
-}
-
-const ArchiveEntry* Archive::RecordAt(uint32_t record) const {
-    return std::launder(
-        reinterpret_cast<const ArchiveEntry*>(records.get() + size_t(record - 1) * RECORD_ALIGN));
 }
 
 CFileCache::CFileCache() {

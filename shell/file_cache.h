@@ -22,22 +22,22 @@ struct Archive {
     FixedText<256> name;
     FILE* file = nullptr;
     uint32_t fileSize = 0;
-    // Each kept entry's record and path, back to back: a lookup touches one place in memory.
+    // Each kept entry's record and path, back to back, in directory order.
     std::unique_ptr<std::byte[]> records;
     std::vector<const ArchiveEntry*> entries;  // in directory order
-    // Open addressing over the entries by whole path, ignoring ASCII case: the path's hash and
-    // where its record starts, in units of 8 bytes, plus 1 (0 is an empty slot). Only the first
-    // of equal paths is indexed.
-    struct Slot {
-        uint32_t hash;
-        uint32_t record;
+    // Open addressing over the entries by whole path, ignoring ASCII case. A slot is one cache
+    // line holding a copy of the entry, its path's hash and the path's first bytes folded, so
+    // that most lookups touch one place in memory. Only the first of equal paths is indexed.
+    struct alignas(64) Slot {
+        ArchiveEntry entry{};  // path is null in an empty slot
+        uint32_t hash = 0;
+        char head[36] = {};
     };
     std::vector<Slot> index;
 
     void BuildIndex();
     // The first entry whose path equals the whole path ignoring case, or null.
     const ArchiveEntry* Find(const char* path) const;
-    const ArchiveEntry* RecordAt(uint32_t record) const;
 };
 
 class CFileCache {

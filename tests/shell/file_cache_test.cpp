@@ -86,7 +86,11 @@ TEST_F(FileCacheTest, EntriesMatchTheWholePathInAnyLetterCase) {
                                                     {"text\\dup.TXT", "second"},
                                                     {"text\\DUP.TXT", "third"},
                                                     {"\\text\\s.txt", "with"},
-                                                    {"text\\s.txt", "without"}}}.Image()));
+                                                    {"text\\s.txt", "without"},
+                                                    {"text\\a_long_folder\\deeper_still\\one.txt", "one"},
+                                                    {"text\\a_long_folder\\deeper_still\\two.txt", "two"},
+                                                    {"text\\a_long_folder\\deeper_still\\Two.txt", "twin"},
+                                                    {"text\\exactly_as_long_as_the_head.txt", "head"}}}.Image()));
     ASSERT_EQ(Read("text\\a.txt"), Padded("a"));  // opens the archive
 
     struct Case { const char* path; std::optional<std::string> bytes; };
@@ -102,6 +106,14 @@ TEST_F(FileCacheTest, EntriesMatchTheWholePathInAnyLetterCase) {
         {"text\\missing.txt", std::nullopt},
         {"text\\", std::nullopt},
         {"", std::nullopt},
+        // Long paths that differ only far in
+        {"TEXT\\A_LONG_FOLDER\\DEEPER_STILL\\ONE.TXT", "one"},
+        {"text\\a_long_folder\\deeper_still\\TWO.txt", "two"},
+        {"text\\a_long_folder\\deeper_still\\six.txt", std::nullopt},
+        {"text\\a_long_folder\\deeper_still\\one.tx", std::nullopt},
+        {"text\\a_long_folder\\deeper_still\\one.txt2", std::nullopt},
+        {"text\\exactly_as_long_as_the_head.TXT", "head"},
+        {"text\\exactly_as_long_as_the_head.txu", std::nullopt},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Read(c.path), c.bytes ? std::optional(Padded(*c.bytes)) : std::nullopt) << c.path;
