@@ -15,8 +15,19 @@ namespace {
 
 int Objects() { return bench::BriefMode() ? 60 : 320; }
 
-// The engine's particles at the end of its run, for the bare loop to draw the same quads.
+// The engine's particles at the end of its latest run, for the bare loop to draw the same quads.
 std::vector<std::vector<bench::BareQuad>> g_particles;
+
+// Runs are interleaved: a baseline that comes first takes the particles of a game of its own,
+// filled up as the engine's run starts.
+const std::vector<std::vector<bench::BareQuad>>& EngineParticles(const bench::HeavyScene& scene) {
+    if (!g_particles.empty()) return g_particles;
+    testing_support::GameHarness game;
+    bench::WriteHeavyContent(&game, scene);
+    if (bench::EnterHeavyScene(&game, scene)) g_particles = bench::SnapshotParticles();
+    game.Stop();
+    return g_particles;
+}
 
 void Frame_Engine(benchmark::State& state) {
     const bench::HeavyScene scene = bench::MakeHeavyScene(Objects());
@@ -40,11 +51,13 @@ void Frame_Engine(benchmark::State& state) {
 
 void Frame_Baseline(benchmark::State& state) {
     const bench::HeavyScene scene = bench::MakeHeavyScene(Objects());
+    const auto& particles = EngineParticles(scene);
+    if (particles.empty()) return state.SkipWithError("the engine's particles were not taken");
     bench::BareRenderer bare;
-    if (!bare.Open(scene, g_particles)) return state.SkipWithError("bare renderer did not open");
+    if (!bare.Open(scene, particles)) return state.SkipWithError("bare renderer did not open");
     for (auto _ : state) bare.Frame();
     size_t quads = 0;
-    for (const auto& list : g_particles) quads += list.size();
+    for (const auto& list : particles) quads += list.size();
     state.counters["pictures"] = double(scene.sprites.size() + scene.bar.size());
     state.counters["particles"] = double(quads);
 }

@@ -24,9 +24,16 @@ fi
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
+# A full run times the engine and its baseline ten times each, in random interleaved order so
+# that neither side gets the quieter moments, and judges the medians. Memory and idle measure
+# one fresh process or one stretch each and run once.
+repeated=(--benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+          --benchmark_report_aggregates_only=true)
 for name in packed_files scene_load frame memory idle; do
   echo "running bench_$name" >&2
-  "$build/bench/bench_$name" --benchmark_format=csv "${args[@]}" 2>/dev/null \
+  extra=()
+  if [[ $brief == 0 && $name != memory && $name != idle ]]; then extra=("${repeated[@]}"); fi
+  "$build/bench/bench_$name" --benchmark_format=csv "${args[@]}" "${extra[@]}" 2>/dev/null \
     | sed -n '/^name,/,$p' >>"$results"
 done
 
@@ -47,7 +54,10 @@ awk -F, -v brief="$brief" '
   # Each benchmark binary prints its own header: columns are looked up in the latest one only.
   /^name,/ { split("", col); for (i = 1; i <= NF; ++i) { h = $i; gsub(/"/, "", h); col[h] = i }; next }
   {
-    name = $1; gsub(/"/, "", name); sub(/\/.*/, "", name)
+    name = $1; gsub(/"/, "", name)
+    # Of the summaries of repeated runs only the median is judged.
+    if (name ~ /_(mean|stddev|cv)$/) next
+    sub(/\/.*/, "", name); sub(/_median$/, "", name)
     group = name; sub(/_[^_]*$/, "", group); side = substr(name, length(group) + 2)
     if (col["error_occurred"] && $col["error_occurred"] == "true") { failed[group] = 1; next }
     if (col["engine"] && $col["engine"] != "" && col["baseline"] && $col["baseline"] != "") {
