@@ -171,14 +171,40 @@ bool WriteAll(int fd, const uint8_t* bytes, size_t length) {
     return true;
 }
 
+// A player's game needs a display it can be seen on. SDL, left to choose, falls back to its
+// invisible drivers when the display cannot be reached, and the game would play on unseen; so
+// unless the game runs headless or the driver is named, those are never chosen.
+bool IsInvisibleDriver(const char* driver) {
+    // "evdev" is the dummy display with the keyboard read from the devices.
+    for (const char* invisible : {"offscreen", "dummy", "evdev"})
+        if (std::strcmp(driver, invisible) == 0) return true;
+    return false;
+}
+
+bool InitVideo() {
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (IsHeadless() || (named && *named)) return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    std::string reasons;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (!driver || IsInvisibleDriver(driver)) continue;
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, driver);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+        reasons += std::string(reasons.empty() ? "" : "; ") + driver + ": " + SDL_GetError();
+    }
+    SDL_SetError("no display could be opened (%s)", reasons.empty() ? "no driver" : reasons.c_str());
+    return false;
+}
+
 }  // namespace
 
 bool InitSystem() {
     if (g_sdlReady) return true;
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !InitVideo()) {
         std::fprintf(stderr, "SDL_Init failed: %s\n", SDL_GetError());
+        SDL_Quit();
         return false;
     }
     g_sdlReady = true;

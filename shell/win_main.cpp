@@ -192,7 +192,10 @@ void DestroyMainWindow() {
 bool WinMainStartUp() {
     ResetShellState();
     g_exitStatus = 0;
-    if (!InitSystem()) return false;
+    if (!InitSystem()) {
+        g_exitStatus = 1;
+        return false;
+    }
 
     new CFileCache();
     LoadWindowTitle(g_windowTitle);
