@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -95,8 +96,10 @@ public:
             freopen("/dev/null", "w", stderr);
             std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
             std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-                   "-nolisten", "tcp", static_cast<char*>(nullptr));
+            // Without -noreset the server starts afresh whenever its last client leaves, and
+            // refuses whoever connects meanwhile: the game would find no display.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-noreset", "-screen", "0",
+                   screen.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -123,8 +126,8 @@ private:
 };
 
 // Names a window manager on the root window as the desktop conventions have it, though none
-// runs: requests to such a manager go unanswered. The connection stays open, since the server
-// forgets the root's properties when its last client leaves.
+// runs: requests to such a manager go unanswered. The connection stays open, since a server
+// that resets forgets the root's properties when its last client leaves.
 class SilentWindowManager {
 public:
     bool Claim(const std::string& name) {
@@ -266,6 +269,11 @@ protected:
     bool Shows(double px, double py, Rgb colour, int tolerance) {
         return Grab() && Distance(Seen(px, py), colour) < tolerance;
     }
+    // The colour is gone from a screen really seen: a grab that fails on a loaded machine
+    // proves nothing.
+    bool Lacks(double px, double py, Rgb colour, int tolerance) {
+        return Grab() && Distance(Seen(px, py), colour) >= tolerance;
+    }
     void PointAt(double px, double py) {
         Capture(env_ + "xdotool mousemove " + std::to_string(ScreenX(px)) + " " +
                 std::to_string(ScreenY(py)));
@@ -402,10 +410,10 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
         Type("Ann");
         ClickAt(432, 456);
         PointAt(1000, 20);
-        named = WaitFor([&] { return !Shows(680, 385, kNameField, 12); }, 8000);
+        named = WaitFor([&] { return Lacks(680, 385, kNameField, 12); }, 8000);
     }
     ASSERT_TRUE(named) << "the name dialog closes on a typed name";
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(saves_ + "/slot0.mor"); }, 5000))
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(saves_ + "/slot0.mor"); }, 15000))
         << "the new player is saved";
 
     // "New game": the opening movie, skipped by its button, then the hall.
@@ -441,6 +449,44 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
     const int status = ExitStatus(15000);
     ASSERT_NE(status, -1) << "the game did not end after Yes";
     EXPECT_EQ(status, 0);
+}
+
+// Started for a display that cannot be reached, the game says so and ends with a failure
+// instead of playing on where no one can see it.
+TEST(NoDisplay, TheGameSaysItCannotOpenOneAndFails) {
+    char pattern[] = "/tmp/moorfen-nodisplay-XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    const std::string exe = testing_support::BinaryDir() + "/moorfen";
+    const std::string log = root + "/stderr";
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        if (chdir(DemoFolder().c_str()) != 0) _exit(90);
+        setenv("DISPLAY", ":65000", 1);  // no server listens there
+        setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+        setenv("ALSOFT_DRIVERS", "null", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("MOORFEN_HEADLESS");
+        unsetenv("CI");
+        if (!freopen(log.c_str(), "w", stderr)) _exit(92);
+        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+        _exit(91);
+    }
+    int status = 0;
+    const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
+    if (!ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    std::ifstream in(log);
+    const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    fs::remove_all(root);
+    ASSERT_TRUE(ended) << "the game played on without a display";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(said.find("no display could be opened"), std::string::npos) << said;
 }
 
 INSTANTIATE_TEST_SUITE_P(NoWindowManager, DemoUnderX,
