@@ -217,8 +217,10 @@ protected:
             setenv("XDG_DATA_HOME", (root_ + "/share").c_str(), 1);
             setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
             setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card is needed
+            // As a player starts it, though the tests run on a CI machine.
             unsetenv("SDL_VIDEODRIVER");
             unsetenv("MOORFEN_HEADLESS");
+            unsetenv("CI");
             execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
             _exit(91);
         }
