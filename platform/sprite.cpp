@@ -37,6 +37,11 @@ struct ID3DXSprite::Impl {
 
 namespace {
 
+// The alpha test: under additive blending a colour of alpha 0 adds nothing.
+bool AlphaTestDrops(SpriteBlend blend, D3DCOLOR colour) {
+    return blend == SpriteBlend::AdditiveAlphaTest && (colour >> 24) == 0;
+}
+
 // The renderer's copy of a texture, set up to draw with the blend and filter; null when it
 // cannot be. fullAlpha: the colour's alpha must not scale the colour.
 SDL_Texture* PrepareCopy(IDirect3DTexture9* texture, SpriteBlend blend, SpriteFilter filter,
@@ -135,9 +140,8 @@ HRESULT DrawTexturedTriangles(IDirect3DDevice9* device, IDirect3DTexture9* textu
     converted.reserve(size_t(count));
     for (int i = 0; i < count; i += 3) {
         const SpriteVertex* tri = vertices + i;
-        // The alpha test: a colour of alpha 0 adds nothing.
-        if (blend == SpriteBlend::AdditiveAlphaTest && (tri[0].colour >> 24) == 0 &&
-            (tri[1].colour >> 24) == 0 && (tri[2].colour >> 24) == 0)
+        if (AlphaTestDrops(blend, tri[0].colour) && AlphaTestDrops(blend, tri[1].colour) &&
+            AlphaTestDrops(blend, tri[2].colour))
             continue;
         for (int k = 0; k < 3; ++k) {
             SDL_Vertex v;
@@ -242,8 +246,7 @@ HRESULT ID3DXSprite::Draw(IDirect3DTexture9* texture, const RECT* source, const 
     const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
     D3DXVECTOR2 placed[4];
     for (int i = 0; i < 4; ++i) D3DXVec2TransformCoord(&placed[i], &corners[i], &impl_->transform);
-    // The alpha test: a colour of alpha 0 adds nothing.
-    if (impl_->blend == SpriteBlend::AdditiveAlphaTest && (colour >> 24) == 0) return D3D_OK;
+    if (AlphaTestDrops(impl_->blend, colour)) return D3D_OK;
     SDL_Renderer* renderer = SdlRendererOf(impl_->device);
     if (!renderer) return D3DERR_INVALIDCALL;
     HRESULT copied = D3D_OK;
