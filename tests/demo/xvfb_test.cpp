@@ -300,10 +300,16 @@ protected:
         Capture(env_ + "xdotool type --delay 60 '" + text + "'");
     }
 
-    bool StillRunning() {
+    // For a failure's message: whether the game still runs, or how it ended.
+    std::string GameState() {
         int status = 0;
-        return pid_ > 0 && waitpid(pid_, &status, WNOHANG) == 0;
+        if (pid_ <= 0) return "the game has ended";
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return "the game runs";
+        pid_ = -1;
+        return WIFEXITED(status) ? "the game ended with status " + std::to_string(WEXITSTATUS(status))
+                                 : "the game was killed by signal " + std::to_string(WTERMSIG(status));
     }
+    bool StillRunning() { return GameState() == "the game runs"; }
     // Waits for the game to end by itself; its exit status, or -1.
     int ExitStatus(int milliseconds) {
         int status = 0;
@@ -405,21 +411,24 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
         return false;
     }, 60000)) << "the name dialog";
     // Keys typed before the window has the focus go nowhere, and an empty name is not
-    // taken: the name is typed again until the dialog closes.
+    // taken: the name is typed again until the player is saved, which the game does the
+    // moment it takes the name. The screen is no witness: on a loaded machine a grab can
+    // miss the dialog that is still open.
     bool named = false;
     for (int attempt = 0; attempt < 4 && !named; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         Type("Ann");
         ClickAt(432, 456);
         PointAt(1000, 20);
-        named = WaitFor([&] { return Lacks(680, 385, kNameField, 12); }, 8000);
+        named = WaitFor([&] { return fs::exists(saves_ + "/slot0.mor"); }, 8000);
     }
-    ASSERT_TRUE(named) << "the name dialog closes on a typed name";
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(saves_ + "/slot0.mor"); }, 15000))
-        << "the new player is saved";
+    ASSERT_TRUE(named) << "the typed name is taken and the new player saved; " << GameState();
+    EXPECT_TRUE(WaitFor([&] { return Lacks(680, 385, kNameField, 12); }, 15000))
+        << "the name dialog closes";
 
     // "New game": the opening movie, skipped by its button, then the hall.
-    ASSERT_TRUE(ClickUntil(512, 254, 964, 42, kSkipButton, 60)) << "the movie's skip button";
+    ASSERT_TRUE(ClickUntil(512, 254, 964, 42, kSkipButton, 60))
+        << "the movie's skip button; " << GameState();
     ASSERT_TRUE(ClickUntil(964, 42, 500, 200, kDoor, 12, 20000)) << "the hall after the movie";
 
     // The study, and its gate dials: the first turned three quarters, the second two.
