@@ -5,7 +5,8 @@
 //   +[archive:]path=bytes   an entry (by default in the archive of the path's first folder)
 //   ?path                   ReadFile and FileExists
 //   *folder|a|b             FindFirst (folder), then FindNext (a, out, b) to the end
-//   -archive                the archive's file is deleted (open archives keep their handle)
+//   -archive                the archive's file is deleted (open archives keep their handle);
+//                           a name no archive could have is ignored
 //   !                       a new file cache
 // All entries are written first; the other lines then run in order.
 
@@ -233,6 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case '?': CheckLookup(*cache, model, rest); break;
             case '*': CheckEnumeration(*cache, model, rest); break;
             case '-':
+                // Only a name an archive could have: "/sounds" would delete "sounds" unseen.
+                if (!SafeName(rest)) break;
                 fuzz::RemoveFile("data/" + Folded(rest) + ".dat");
                 model.onDisk.erase(Folded(rest));
                 break;
