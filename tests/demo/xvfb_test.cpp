@@ -61,6 +61,24 @@ bool WaitFor(const std::function<bool()>& done, int milliseconds) {
     return done();
 }
 
+// In a forked child: runs the game from its folder on the display as a player starts it,
+// though the tests run on a CI machine, with its saves under root and no sound card needed.
+[[noreturn]] void ExecGameAsAPlayer(const std::string& folder, const std::string& display,
+                                    const std::string& root) {
+    if (chdir(folder.c_str()) != 0) _exit(90);
+    setenv("DISPLAY", display.c_str(), 1);
+    setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("MOORFEN_HEADLESS");
+    unsetenv("CI");
+    const std::string exe = testing_support::BinaryDir() + "/moorfen";
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(91);
+}
+
 // A binary PPM ("P6") of the whole screen.
 struct Screen {
     int width = 0, height = 0;
@@ -207,23 +225,9 @@ protected:
             std::ofstream(saves_ + "/slot0.mor", std::ios::binary)
                 .write(reinterpret_cast<const char*>(slot), sizeof slot);
         }
-        std::string exe = testing_support::BinaryDir() + "/moorfen";
-
         pid_ = fork();
         EXPECT_GE(pid_, 0);
-        if (pid_ == 0) {
-            if (chdir((root_ + "/game").c_str()) != 0) _exit(90);
-            setenv("DISPLAY", x_.Name().c_str(), 1);
-            setenv("XDG_DATA_HOME", (root_ + "/share").c_str(), 1);
-            setenv("XDG_RUNTIME_DIR", root_.c_str(), 1);
-            setenv("ALSOFT_DRIVERS", "null", 1);  // no sound card is needed
-            // As a player starts it, though the tests run on a CI machine.
-            unsetenv("SDL_VIDEODRIVER");
-            unsetenv("MOORFEN_HEADLESS");
-            unsetenv("CI");
-            execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-            _exit(91);
-        }
+        if (pid_ == 0) ExecGameAsAPlayer(root_ + "/game", x_.Name(), root_);
 
         WaitFor([&] {
             window_ = Capture(env_ + "xdotool search --onlyvisible --name '^" + kTitle +
@@ -467,23 +471,12 @@ TEST_P(NewPlayerUnderX, PlaysAPuzzleAndQuitsThroughTheQuestion) {
 TEST(NoDisplay, TheGameSaysItCannotOpenOneAndFails) {
     char pattern[] = "/tmp/moorfen-nodisplay-XXXXXX";
     const std::string root = mkdtemp(pattern);
-    const std::string exe = testing_support::BinaryDir() + "/moorfen";
     const std::string log = root + "/stderr";
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (chdir(DemoFolder().c_str()) != 0) _exit(90);
-        setenv("DISPLAY", ":65000", 1);  // no server listens there
-        setenv("XDG_DATA_HOME", (root + "/share").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", root.c_str(), 1);
-        setenv("ALSOFT_DRIVERS", "null", 1);
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("MOORFEN_HEADLESS");
-        unsetenv("CI");
         if (!freopen(log.c_str(), "w", stderr)) _exit(92);
-        execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
-        _exit(91);
+        ExecGameAsAPlayer(DemoFolder(), ":65000", root);  // no server listens there
     }
     int status = 0;
     const bool ended = WaitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 30000);
